@@ -1,0 +1,8 @@
+# Every target of ours compiles with warnings as errors.
+function(pelto_warnings target)
+  if(MSVC)
+    target_compile_options(${target} PRIVATE /W4 /WX)
+  else()
+    target_compile_options(${target} PRIVATE -Wall -Wextra -Werror -Wshadow -Wnon-virtual-dtor)
+  endif()
+endfunction()

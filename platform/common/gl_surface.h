@@ -1,0 +1,49 @@
+// A GL 3.3 core context that the Direct3D device draws with, and the place
+// its frames go. The window system provides one per window: an SDL window's
+// drawable, or (headless) an EGL surfaceless context whose frames stay in the
+// device's own framebuffer.
+#ifndef PELTO_PLATFORM_COMMON_GL_SURFACE_H_
+#define PELTO_PLATFORM_COMMON_GL_SURFACE_H_
+
+#include <windows.h>
+
+#include <memory>
+#include <string>
+
+namespace pelto::platform {
+
+class GlSurface {
+ public:
+  virtual ~GlSurface() = default;
+
+  // Makes the context current on the calling thread.
+  virtual bool MakeCurrent() = 0;
+
+  // True when frames have no window to go to (headless).
+  virtual bool IsHeadless() const = 0;
+
+  // Size in pixels of the window's drawable now (it changes when the user
+  // resizes the window); the headless surface reports the client size.
+  virtual void GetDrawableSize(int* width, int* height) const = 0;
+
+  // Shows what was drawn to the default framebuffer (swap); nothing headless.
+  virtual void Swap() = 0;
+
+  // Asks for one swap per display refresh (true) or none (false). Returns
+  // whether the driver accepted the request; the caller paces itself when not.
+  virtual bool SetSwapInterval(bool vsync) = 0;
+
+  // Display refresh in Hz, or 0 when unknown.
+  virtual int RefreshRateHz() const = 0;
+};
+
+// Creates the GL surface for a window made by CreateWindowExA. Returns null
+// and sets *error when the window is unknown or no GL 3.3 context can be had.
+std::unique_ptr<GlSurface> CreateGlSurfaceForWindow(HWND hwnd, std::string* error);
+
+// A GL 3.3 core context with no window at all (EGL, surfaceless).
+std::unique_ptr<GlSurface> CreateSurfacelessGlSurface(int width, int height, std::string* error);
+
+}  // namespace pelto::platform
+
+#endif  // PELTO_PLATFORM_COMMON_GL_SURFACE_H_
