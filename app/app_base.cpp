@@ -1,0 +1,29 @@
+#include "app/app_base.h"
+
+int AppBase::Run(DWORD, DWORD) {
+  if (!Init()) {
+    // Nothing to draw with: the frame cycle needs the device on every frame.
+    Cleanup();
+    return 1;
+  }
+  for (;;) {
+    if (PeekMessageA(&m_msg, nullptr, 0, 0, PM_NOREMOVE)) {
+      // A message waits, so this never blocks.
+      if (!GetMessageA(&m_msg, nullptr, 0, 0)) break;  // WM_QUIT
+      TranslateMessage(&m_msg);
+      DispatchMessageA(&m_msg);
+    } else {
+      Frame();
+    }
+  }
+  Cleanup();
+  return 0;
+}
+
+AppBase::~AppBase() = default;
+
+bool AppBase::Init() { return false; }
+
+void AppBase::Cleanup() {}
+
+void AppBase::Frame() {}
