@@ -1,0 +1,96 @@
+// A Direct3D 9 device for tests: it records every call in order, keeps the
+// state it is given so Get* answers like a real device, and makes textures
+// that live in memory. Nothing is drawn.
+#ifndef PELTO_TESTS_VIEWER_SUPPORT_RECORDING_DEVICE_H_
+#define PELTO_TESTS_VIEWER_SUPPORT_RECORDING_DEVICE_H_
+
+#include <d3d9.h>
+
+#include <cstdint>
+#include <map>
+#include <string>
+#include <vector>
+
+namespace pelto::test {
+
+struct DeviceCall {
+  std::string name;              // the method's name, e.g. "SetRenderState"
+  std::vector<std::uint64_t> args;  // integer arguments in order
+  D3DMATRIX matrix{};            // SetTransform
+  D3DLIGHT9 light{};             // SetLight
+  D3DMATERIAL9 material{};       // SetMaterial
+  const void* pointer = nullptr;  // SetTexture: the texture; DrawPrimitiveUP: the data
+  std::vector<std::uint8_t> bytes;  // DrawPrimitiveUP: a copy of the vertex data
+};
+
+class MemoryTexture;
+
+class RecordingDevice final : public IDirect3DDevice9 {
+ public:
+  RecordingDevice();
+  ~RecordingDevice();
+
+  std::vector<DeviceCall> calls;
+  HRESULT begin_scene_result = D3D_OK;  // what BeginScene answers
+
+  // The names of the calls recorded since index `from`.
+  std::vector<std::string> Names(std::size_t from = 0) const;
+  // The calls named `name`.
+  std::vector<DeviceCall> CallsNamed(const std::string& name) const;
+  ULONG ref_count() const { return refs_; }
+
+  // IUnknown
+  HRESULT QueryInterface(REFIID, void** ppv) override;
+  ULONG AddRef() override;
+  ULONG Release() override;
+
+  // IDirect3DDevice9
+  HRESULT GetDirect3D(IDirect3D9** ppD3D9) override;
+  HRESULT Present(CONST RECT*, CONST RECT*, HWND, CONST void*) override;
+  HRESULT CreateTexture(UINT Width, UINT Height, UINT Levels, DWORD Usage, D3DFORMAT Format,
+                        D3DPOOL Pool, IDirect3DTexture9** ppTexture, HANDLE*) override;
+  HRESULT BeginScene() override;
+  HRESULT EndScene() override;
+  HRESULT Clear(DWORD Count, CONST D3DRECT*, DWORD Flags, D3DCOLOR Color, float Z,
+                DWORD Stencil) override;
+  HRESULT SetTransform(D3DTRANSFORMSTATETYPE State, CONST D3DMATRIX* pMatrix) override;
+  HRESULT GetTransform(D3DTRANSFORMSTATETYPE State, D3DMATRIX* pMatrix) override;
+  HRESULT SetViewport(CONST D3DVIEWPORT9*) override;
+  HRESULT GetViewport(D3DVIEWPORT9*) override;
+  HRESULT SetMaterial(CONST D3DMATERIAL9* pMaterial) override;
+  HRESULT GetMaterial(D3DMATERIAL9* pMaterial) override;
+  HRESULT SetLight(DWORD Index, CONST D3DLIGHT9* pLight) override;
+  HRESULT GetLight(DWORD Index, D3DLIGHT9* pLight) override;
+  HRESULT LightEnable(DWORD Index, BOOL Enable) override;
+  HRESULT GetLightEnable(DWORD Index, BOOL* pEnable) override;
+  HRESULT SetRenderState(D3DRENDERSTATETYPE State, DWORD Value) override;
+  HRESULT GetRenderState(D3DRENDERSTATETYPE State, DWORD* pValue) override;
+  HRESULT GetTexture(DWORD Stage, IDirect3DBaseTexture9** ppTexture) override;
+  HRESULT SetTexture(DWORD Stage, IDirect3DBaseTexture9* pTexture) override;
+  HRESULT GetTextureStageState(DWORD, D3DTEXTURESTAGESTATETYPE, DWORD*) override;
+  HRESULT SetTextureStageState(DWORD, D3DTEXTURESTAGESTATETYPE, DWORD) override;
+  HRESULT GetSamplerState(DWORD Sampler, D3DSAMPLERSTATETYPE Type, DWORD* pValue) override;
+  HRESULT SetSamplerState(DWORD Sampler, D3DSAMPLERSTATETYPE Type, DWORD Value) override;
+  HRESULT DrawPrimitiveUP(D3DPRIMITIVETYPE PrimitiveType, UINT PrimitiveCount,
+                          CONST void* pVertexStreamZeroData,
+                          UINT VertexStreamZeroStride) override;
+  HRESULT SetFVF(DWORD FVF) override;
+  HRESULT GetFVF(DWORD* pFVF) override;
+
+ private:
+  DeviceCall& Record(const char* name, std::vector<std::uint64_t> args = {});
+
+  ULONG refs_ = 1;
+  std::map<int, D3DMATRIX> transforms_;
+  std::map<int, DWORD> render_states_;
+  std::map<int, DWORD> sampler_states_;
+  std::map<DWORD, D3DLIGHT9> lights_;
+  std::map<DWORD, BOOL> light_enabled_;
+  D3DMATERIAL9 material_{};
+  IDirect3DBaseTexture9* texture_ = nullptr;
+  DWORD fvf_ = 0;
+};
+
+}  // namespace pelto::test
+
+#endif  // PELTO_TESTS_VIEWER_SUPPORT_RECORDING_DEVICE_H_
