@@ -1,0 +1,91 @@
+// The small interface behind which a window system lives, and the table of
+// them. The Win32 layer (classes, windows, the message queue, key state) is
+// the same for every backend; a backend only opens native windows, reports
+// their events and makes their GL surfaces. PELTO_VIDEO picks one at run time.
+#ifndef PELTO_PLATFORM_WIN32_WINDOW_BACKEND_H_
+#define PELTO_PLATFORM_WIN32_WINDOW_BACKEND_H_
+
+#include <windows.h>
+
+#include <memory>
+#include <span>
+#include <string>
+
+#include "common/gl_surface.h"
+#include "common/settings.h"
+
+namespace pelto::platform {
+
+// What a backend's event pump reports; the Win32 layer turns each into
+// messages and key state.
+class BackendEvents {
+ public:
+  virtual void OnKey(HWND hwnd, int virtual_key, bool down, bool repeat) = 0;
+  // The user asked to close the window (close box, window manager).
+  virtual void OnCloseRequest(HWND hwnd) = 0;
+  virtual void OnResized(HWND hwnd, int client_width, int client_height, bool minimized) = 0;
+  virtual void OnMoved(HWND hwnd, int client_x, int client_y) = 0;
+  // Keys held while the window had the focus are released.
+  virtual void OnFocusLost(HWND hwnd) = 0;
+
+ protected:
+  ~BackendEvents() = default;
+};
+
+// The window as CreateWindowExA asked for it: outer rectangle, frame included.
+struct WindowSpec {
+  std::string title;
+  int x = 0;
+  int y = 0;
+  int width = 0;
+  int height = 0;
+  bool resizable = false;
+};
+
+class WindowBackend {
+ public:
+  virtual ~WindowBackend() = default;
+
+  // Opens a hidden native window for `hwnd`. False, with *error, when it cannot.
+  virtual bool OpenWindow(HWND hwnd, const WindowSpec& spec, std::string* error) = 0;
+  // The native window goes away; a GL surface made for it stays usable
+  // (drawing to nothing) until it is released.
+  virtual void CloseWindow(HWND hwnd) = 0;
+  virtual void SetVisible(HWND hwnd, bool visible) = 0;
+  virtual void Minimize(HWND hwnd) = 0;
+
+  // Logical size of the client area.
+  virtual void GetClientSize(HWND hwnd, int* width, int* height) = 0;
+  // Outer rectangle in screen coordinates, frame included where known.
+  virtual void GetWindowRect(HWND hwnd, RECT* rect) = 0;
+
+  // Reports every event that has arrived, without waiting.
+  virtual void PumpEvents(BackendEvents& events) = 0;
+  // Waits until an event may have arrived or the time is up.
+  virtual void WaitForEvents(int timeout_ms) = 0;
+
+  virtual std::unique_ptr<GlSurface> CreateGlSurface(HWND hwnd, std::string* error) = 0;
+  // Hz of the display, 0 when unknown.
+  virtual int RefreshRateHz() = 0;
+};
+
+struct BackendEntry {
+  VideoBackend video;
+  const char* name;
+  // Starts the backend; null, with *error, when it cannot run here.
+  std::unique_ptr<WindowBackend> (*start)(std::string* error);
+};
+
+std::unique_ptr<WindowBackend> StartSdlBackend(std::string* error);
+std::unique_ptr<WindowBackend> StartHeadlessBackend(std::string* error);
+
+// Every backend, in the order PELTO_VIDEO names them.
+std::span<const BackendEntry> WindowBackends();
+
+// The backend that the settings choose, started on first use. Null when it
+// could not start; the reason went to stderr once, on the first call.
+WindowBackend* ActiveWindowBackend();
+
+}  // namespace pelto::platform
+
+#endif  // PELTO_PLATFORM_WIN32_WINDOW_BACKEND_H_

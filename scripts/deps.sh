@@ -1,0 +1,36 @@
+#!/usr/bin/env bash
+# Makes sure the Debian packages a task needs are installed: installs them
+# when running as root, otherwise prints the exact apt-get line and fails.
+#   scripts/deps.sh run    what building and running the viewer needs
+#   scripts/deps.sh test   that plus what the tests use
+set -euo pipefail
+
+run_packages=(build-essential cmake pkg-config libsdl2-dev libpng-dev zlib1g-dev
+  libegl-dev libgl-dev libegl-mesa0 libgl1-mesa-dri libglx-mesa0)
+test_packages=("${run_packages[@]}" libgtest-dev libgmock-dev libbenchmark-dev
+  xvfb xauth xdotool x11-utils clang libclang-rt-14-dev valgrind time
+  mingw-w64 g++-mingw-w64-x86-64)
+
+case "${1:-run}" in
+  run) wanted=("${run_packages[@]}") ;;
+  test) wanted=("${test_packages[@]}") ;;
+  *) echo "usage: $0 run|test" >&2; exit 2 ;;
+esac
+
+missing=()
+for pkg in "${wanted[@]}"; do
+  status=$(dpkg-query -W -f='${Status}' "$pkg" 2>/dev/null || true)
+  [[ $status == "install ok installed" ]] || missing+=("$pkg")
+done
+((${#missing[@]} == 0)) && exit 0
+
+if [[ $(id -u) -eq 0 ]]; then
+  echo "Installing: ${missing[*]}" >&2
+  export DEBIAN_FRONTEND=noninteractive
+  apt-get update -q >&2
+  apt-get install -y -q --no-install-recommends "${missing[@]}" >&2
+else
+  echo "Missing packages. Install them with:" >&2
+  echo "  sudo apt-get install -y ${missing[*]}" >&2
+  exit 1
+fi
