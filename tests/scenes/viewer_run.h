@@ -1,0 +1,49 @@
+// Runs the built viewer headless in a directory of the test's choosing and
+// reads back the screenshot it wrote.
+#ifndef PELTO_TESTS_SCENES_VIEWER_RUN_H_
+#define PELTO_TESTS_SCENES_VIEWER_RUN_H_
+
+#include <cstdint>
+#include <filesystem>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace pelto::test {
+
+struct RgbImage {
+  int width = 0;
+  int height = 0;
+  std::vector<std::uint8_t> rgb;  // rows from the top
+
+  struct Pixel {
+    int r, g, b;
+  };
+  Pixel At(int x, int y) const {
+    const std::size_t i = (static_cast<std::size_t>(y) * width + x) * 3;
+    return {rgb[i], rgb[i + 1], rgb[i + 2]};
+  }
+};
+
+struct RunResult {
+  int exit_code = -1;
+  std::string stderr_text;
+  RgbImage image;  // the screenshot, when one was asked for and written
+};
+
+// A fresh directory under the test's temporary folder, holding copies of the
+// named files from assets/ ("tile.bmp", "chara.png").
+std::filesystem::path MakeRunDirectory(const std::string& name,
+                                       const std::vector<std::string>& assets);
+
+// Runs the viewer in `dir` with PELTO_VIDEO=headless and the given extra
+// settings; writes and reads back a screenshot unless `screenshot` is false.
+RunResult RunViewer(const std::filesystem::path& dir,
+                    const std::vector<std::pair<std::string, std::string>>& env,
+                    bool screenshot = true);
+
+bool ReadPng(const std::filesystem::path& path, RgbImage* out);
+
+}  // namespace pelto::test
+
+#endif  // PELTO_TESTS_SCENES_VIEWER_RUN_H_
