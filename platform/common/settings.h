@@ -25,6 +25,7 @@ struct Settings {
   std::optional<std::int64_t> time;          // PELTO_TIME
   std::optional<std::string> screenshot;     // PELTO_SCREENSHOT
   PresentMode present = PresentMode::kImmediate;  // resolved against the backend
+  bool present_explicit = false;             // PELTO_PRESENT was given
   int stats = 0;                             // PELTO_STATS: 0 off, 1 line, 2 detail
 };
 

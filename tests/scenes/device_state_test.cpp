@@ -24,7 +24,13 @@ DWORD Bits(float f) {
 }
 
 TEST(DeviceStateTest, SetupLeavesViewProjectionLightAndFogInTheDevice) {
-  HWND hwnd = CreateWindowExA(0, "STATIC", "Pelto D3D test", WS_OVERLAPPEDWINDOW, 100, 100, 640,
+  WNDCLASSEXA wc{};
+  wc.cbSize = sizeof wc;
+  wc.lpfnWndProc = DefWindowProcA;
+  wc.hInstance = GetModuleHandleA(nullptr);
+  wc.lpszClassName = "PeltoDeviceStateTest";
+  RegisterClassExA(&wc);
+  HWND hwnd = CreateWindowExA(0, "PeltoDeviceStateTest", "Pelto D3D test", WS_OVERLAPPEDWINDOW, 100, 100, 640,
                               480, nullptr, nullptr, GetModuleHandleA(nullptr), nullptr);
   ASSERT_NE(hwnd, nullptr);
   ASSERT_TRUE(SetupDevice(hwnd));
