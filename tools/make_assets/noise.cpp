@@ -92,8 +92,9 @@ CellSample CellNoise(int x, int y, int cell, int period, std::uint32_t seed) {
   const int n = period / cell;
   const int px = x * 16 + 8;  // pixel centre, 1/16 pixel units
   const int py = y * 16 + 8;
-  const int cx = x / cell;
-  const int cy = y / cell;
+  // Floor division, so negative coordinates search the right cells too.
+  const int cx = (x - Wrap(x, cell)) / cell;
+  const int cy = (y - Wrap(y, cell)) / cell;
   CellSample best;
   best.nearest = 1 << 30;
   best.second = 1 << 30;
@@ -105,7 +106,8 @@ CellSample CellNoise(int x, int y, int cell, int period, std::uint32_t seed) {
       const std::uint32_t h = Hash(Wrap(gx, n), Wrap(gy, n), seed);
       // Keep points away from the cell's edges so cells stay roughly even.
       const int span = cell * 16;
-      const int jitter_x = span / 6 + static_cast<int>(h % static_cast<std::uint32_t>(span * 2 / 3));
+      const int jitter_x =
+          span / 6 + static_cast<int>(h % static_cast<std::uint32_t>(span * 2 / 3));
       const int jitter_y =
           span / 6 + static_cast<int>((h >> 16) % static_cast<std::uint32_t>(span * 2 / 3));
       const int fx = gx * span + jitter_x;
