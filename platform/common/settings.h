@@ -13,20 +13,20 @@ enum class VideoBackend { kWindow, kHeadless };
 enum class PresentMode { kVsync, kImmediate };
 
 struct KeyRange {
-  int virtual_key = 0;  // VK_ code
+  int virtual_key = 0;   // VK_ code
   long first_frame = 0;  // 1-based, inclusive
   long last_frame = 0;   // inclusive
 };
 
 struct Settings {
   VideoBackend video = VideoBackend::kHeadless;
-  std::optional<long> frames;                // PELTO_FRAMES
-  std::vector<KeyRange> keys;                // PELTO_KEYS
-  std::optional<std::int64_t> time;          // PELTO_TIME
-  std::optional<std::string> screenshot;     // PELTO_SCREENSHOT
+  std::optional<long> frames;                     // PELTO_FRAMES
+  std::vector<KeyRange> keys;                     // PELTO_KEYS
+  std::optional<std::int64_t> time;               // PELTO_TIME
+  std::optional<std::string> screenshot;          // PELTO_SCREENSHOT
   PresentMode present = PresentMode::kImmediate;  // resolved against the backend
-  bool present_explicit = false;             // PELTO_PRESENT was given
-  int stats = 0;                             // PELTO_STATS: 0 off, 1 line, 2 detail
+  bool present_explicit = false;                  // PELTO_PRESENT was given
+  int stats = 0;                                  // PELTO_STATS: 0 off, 1 line, 2 detail
 };
 
 // Parses the environment. On an unusable value returns false and sets

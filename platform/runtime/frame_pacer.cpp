@@ -1,0 +1,40 @@
+#include "runtime/frame_pacer.h"
+
+#include <cerrno>
+#include <ctime>
+
+namespace pelto::platform {
+
+std::int64_t MonotonicNowNs() {
+  timespec ts{};
+  clock_gettime(CLOCK_MONOTONIC, &ts);
+  return static_cast<std::int64_t>(ts.tv_sec) * 1000000000 + ts.tv_nsec;
+}
+
+void SleepUntilNs(std::int64_t deadline_ns) {
+  timespec ts{};
+  ts.tv_sec = static_cast<time_t>(deadline_ns / 1000000000);
+  ts.tv_nsec = static_cast<long>(deadline_ns % 1000000000);
+  // EINTR: a signal (SIGINT/SIGTERM asks the loop to end) cuts the sleep short.
+  clock_nanosleep(CLOCK_MONOTONIC, TIMER_ABSTIME, &ts, nullptr);
+}
+
+FramePacer::FramePacer(int refresh_hz)
+    : period_ns_(1000000000 / (refresh_hz > 0 ? refresh_hz : 60)) {}
+
+std::int64_t FramePacer::Presented(std::int64_t now_ns) {
+  const auto early_margin =
+      static_cast<std::int64_t>(kEarlyShare * static_cast<double>(period_ns_));
+  if (deadline_ns_ != 0 && now_ns < deadline_ns_ - early_margin) {
+    // The swap did not wait for the display: sleep the rest of the period and
+    // keep the deadlines on a fixed grid so the average rate is exact.
+    const std::int64_t wake = deadline_ns_;
+    deadline_ns_ += period_ns_;
+    return wake;
+  }
+  // On time (the driver synced), nearly on time, or late: follow the present.
+  deadline_ns_ = now_ns + period_ns_;
+  return now_ns;
+}
+
+}  // namespace pelto::platform

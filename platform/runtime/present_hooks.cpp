@@ -1,0 +1,182 @@
+// What the runtime does around each Present: counts frames (PELTO_FRAMES),
+// captures them (PELTO_SCREENSHOT), times them (PELTO_STATS) and paces them
+// (PELTO_PRESENT=vsync). Everything runs on the window's thread.
+#include "common/present_hooks.h"
+
+#include <windows.h>
+
+#include <cstdio>
+#include <optional>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "common/settings.h"
+#include "runtime/frame_pacer.h"
+#include "runtime/frame_stats.h"
+#include "runtime/png_file.h"
+#include "runtime/run_state.h"
+#include "runtime/screenshot_path.h"
+#include "win32/display_refresh.h"
+
+namespace pelto::platform {
+namespace {
+
+struct StartupMark {
+  std::string name;
+  std::int64_t at_ns;
+};
+
+struct RunRecord {
+  std::int64_t start_ns = MonotonicNowNs();
+  std::vector<std::int64_t> present_ns;
+  std::optional<ScreenshotPattern> screenshot;
+  bool screenshot_checked = false;
+  bool screenshot_failed = false;
+  std::vector<std::uint8_t> last_rgb;  // the last frame, for a plain screenshot path
+  int last_width = 0;
+  int last_height = 0;
+  std::optional<FramePacer> pacer;
+  std::vector<StartupMark> marks;
+};
+
+RunRecord& Run() {
+  static RunRecord record;
+  return record;
+}
+
+const std::optional<ScreenshotPattern>& Screenshot() {
+  RunRecord& run = Run();
+  if (!run.screenshot_checked) {
+    run.screenshot_checked = true;
+    if (const auto& path = CurrentSettings().screenshot) {
+      ScreenshotPattern pattern;
+      std::string why;
+      if (ParseScreenshotPattern(*path, &pattern, &why)) run.screenshot = pattern;
+    }
+  }
+  return run.screenshot;
+}
+
+void FailScreenshot(const std::string& message) {
+  RunRecord& run = Run();
+  if (run.screenshot_failed) return;
+  run.screenshot_failed = true;
+  std::fprintf(stderr, "pelto: %s\n", message.c_str());
+  // The run can no longer succeed; end it the normal way.
+  PostQuitMessage(0);
+}
+
+void CaptureFrame(FrameSource& frame, long number) {
+  RunRecord& run = Run();
+  const auto& pattern = Screenshot();
+  if (!pattern || run.screenshot_failed) return;
+  std::vector<std::uint8_t> rgb;
+  int width = 0;
+  int height = 0;
+  if (!frame.ReadRgb(&rgb, &width, &height)) {
+    FailScreenshot("cannot read back presented frame " + std::to_string(number) +
+                   " for PELTO_SCREENSHOT");
+    return;
+  }
+  if (pattern->numbered) {
+    std::string error;
+    if (!WritePngFile(ScreenshotPathForFrame(*pattern, number), rgb, width, height, &error)) {
+      FailScreenshot(error);
+    }
+    return;
+  }
+  run.last_rgb = std::move(rgb);
+  run.last_width = width;
+  run.last_height = height;
+}
+
+std::string PhaseKey(const std::string& name) {
+  std::string key;
+  for (const char c : name) {
+    const bool word = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9');
+    key += word ? c : '_';
+  }
+  return key;
+}
+
+void PrintStartupLine(const RunRecord& run) {
+  std::string line = "pelto: startup";
+  for (const StartupMark& mark : run.marks) {
+    char value[64];
+    std::snprintf(value, sizeof value, "%.3f",
+                  static_cast<double>(mark.at_ns - run.start_ns) / 1e6);
+    line += " " + PhaseKey(mark.name) + "_ms=" + value;
+  }
+  if (run.marks.empty()) line += " (no phases were marked)";
+  std::fprintf(stderr, "%s\n", line.c_str());
+}
+
+}  // namespace
+
+void RecordProcessStart() { Run().start_ns = MonotonicNowNs(); }
+
+long PresentedFrameCount() { return static_cast<long>(Run().present_ns.size()); }
+
+void OnFramePresented(FrameSource& frame) {
+  RunRecord& run = Run();
+  const Settings& settings = CurrentSettings();
+  run.present_ns.push_back(MonotonicNowNs());
+  const long presents = PresentedFrameCount();
+
+  CaptureFrame(frame, presents);
+
+  if (settings.frames && presents == *settings.frames) PostQuitMessage(0);
+
+  if (settings.present == PresentMode::kVsync) {
+    if (!run.pacer) run.pacer.emplace(DisplayRefreshHz());
+    const std::int64_t now = MonotonicNowNs();
+    const std::int64_t wake = run.pacer->Presented(now);
+    if (wake > now) SleepUntilNs(wake);
+  }
+}
+
+bool PresentWantsVsync(bool headless) {
+  const Settings& settings = CurrentSettings();
+  if (settings.present_explicit) return settings.present == PresentMode::kVsync;
+  return !headless;
+}
+
+void MarkStartupPhase(const char* name) {
+  RunRecord& run = Run();
+  const std::string phase = name != nullptr ? name : "";
+  for (const StartupMark& mark : run.marks) {
+    if (mark.name == phase) return;  // the first time counts
+  }
+  run.marks.push_back({phase, MonotonicNowNs()});
+}
+
+bool FinishRun(bool winmain_failed) {
+  RunRecord& run = Run();
+  bool ok = !run.screenshot_failed;
+  const auto& pattern = Screenshot();
+  if (pattern && ok) {
+    if (run.present_ns.empty()) {
+      if (!winmain_failed) {
+        std::fprintf(stderr, "pelto: no frame was presented, so %s was not written\n",
+                     CurrentSettings().screenshot->c_str());
+      }
+      ok = false;
+    } else if (!pattern->numbered) {
+      std::string error;
+      if (!WritePngFile(pattern->prefix, run.last_rgb, run.last_width, run.last_height, &error)) {
+        std::fprintf(stderr, "pelto: %s\n", error.c_str());
+        ok = false;
+      }
+    }
+  }
+  const int stats = CurrentSettings().stats;
+  if (stats >= 2) PrintStartupLine(run);
+  if (stats >= 1) {
+    const std::string line = FormatStatsLine(ComputeFrameStats(run.start_ns, run.present_ns));
+    std::fprintf(stderr, "%s\n", line.c_str());
+  }
+  return ok;
+}
+
+}  // namespace pelto::platform

@@ -1,0 +1,65 @@
+// The headless window backend: no display at all. Windows exist only as
+// records; their client area is always 624 x 441, what a 640 x 480
+// overlapped window with standard borders leaves, whatever size was asked.
+// There are no events: input comes from the key script alone. The GL
+// surface is an EGL surfaceless context of the client size.
+//
+// Supported: everything the interface asks. Not supported: resizing (the
+// client size is fixed), a display refresh (unknown, so paced presents run
+// at 60 Hz).
+#include <ctime>
+#include <map>
+
+#include "win32/window_backend.h"
+
+namespace pelto::platform {
+namespace {
+
+constexpr int kClientWidth = 624;
+constexpr int kClientHeight = 441;
+
+class HeadlessBackend final : public WindowBackend {
+ public:
+  bool OpenWindow(HWND hwnd, const WindowSpec& spec, std::string*) override {
+    windows_[hwnd] = RECT{spec.x, spec.y, spec.x + spec.width, spec.y + spec.height};
+    return true;
+  }
+  void CloseWindow(HWND hwnd) override { windows_.erase(hwnd); }
+  void SetVisible(HWND, bool) override {}
+  void Minimize(HWND) override {}
+
+  void GetClientSize(HWND, int* width, int* height) override {
+    *width = kClientWidth;
+    *height = kClientHeight;
+  }
+  void GetWindowRect(HWND hwnd, RECT* rect) override {
+    const auto it = windows_.find(hwnd);
+    *rect = it != windows_.end() ? it->second : RECT{};
+  }
+
+  void PumpEvents(BackendEvents&) override {}
+  void WaitForEvents(int timeout_ms) override {
+    const timespec wait{timeout_ms / 1000, (timeout_ms % 1000) * 1000000L};
+    nanosleep(&wait, nullptr);  // a signal cuts it short
+  }
+
+  std::unique_ptr<GlSurface> CreateGlSurface(HWND hwnd, std::string* error) override {
+    if (windows_.count(hwnd) == 0) {
+      *error = "no such window";
+      return nullptr;
+    }
+    return CreateSurfacelessGlSurface(kClientWidth, kClientHeight, error);
+  }
+  int RefreshRateHz() override { return 0; }
+
+ private:
+  std::map<HWND, RECT> windows_;  // outer rectangles, as asked for
+};
+
+}  // namespace
+
+std::unique_ptr<WindowBackend> StartHeadlessBackend(std::string*) {
+  return std::make_unique<HeadlessBackend>();
+}
+
+}  // namespace pelto::platform

@@ -1,0 +1,265 @@
+// The SDL window backend: real windows on the desktop through SDL2, with an
+// OpenGL 3.3 core context each.
+//
+// Supported: windows of the asked outer size and position where the window
+// manager reports its frame (otherwise the asked size becomes the client
+// area, as with no window manager at all); showing, hiding, minimising; key
+// presses and releases as WM_KEYDOWN/WM_KEYUP for the keys of the scancode
+// table; the close box as WM_CLOSE; resizes and moves as WM_SIZE/WM_MOVE.
+// Not supported: mouse input, character messages, painting messages.
+//
+// Keys are seen only while one of our windows has the keyboard focus (the
+// display server sends key events to the focused client only); on Windows
+// the asynchronous key state would see them whatever window had the focus.
+#include <SDL.h>
+
+#include <cstdlib>
+#include <map>
+
+#include "win32/sdl_keymap.h"
+#include "win32/window_backend.h"
+
+namespace pelto::platform {
+namespace {
+
+// A native window, shared by the backend and the GL surface made for it: a
+// window destroyed with DestroyWindow is hidden at once, but its SDL window
+// lives on until the device has released its context.
+struct SdlWindow {
+  explicit SdlWindow(SDL_Window* w) : window(w) {}
+  ~SdlWindow() { SDL_DestroyWindow(window); }
+  SdlWindow(const SdlWindow&) = delete;
+  SdlWindow& operator=(const SdlWindow&) = delete;
+  SDL_Window* window;
+};
+
+int DisplayRefresh(SDL_Window* window) {
+  const int display = window != nullptr ? SDL_GetWindowDisplayIndex(window) : 0;
+  SDL_DisplayMode mode{};
+  if (SDL_GetCurrentDisplayMode(display < 0 ? 0 : display, &mode) != 0) return 0;
+  return mode.refresh_rate;
+}
+
+class SdlGlSurface final : public GlSurface {
+ public:
+  SdlGlSurface(std::shared_ptr<SdlWindow> window, SDL_GLContext context)
+      : window_(std::move(window)), context_(context) {}
+  ~SdlGlSurface() override { SDL_GL_DeleteContext(context_); }
+  SdlGlSurface(const SdlGlSurface&) = delete;
+  SdlGlSurface& operator=(const SdlGlSurface&) = delete;
+
+  bool MakeCurrent() override { return SDL_GL_MakeCurrent(window_->window, context_) == 0; }
+  bool IsHeadless() const override { return false; }
+  void GetDrawableSize(int* width, int* height) const override {
+    SDL_GL_GetDrawableSize(window_->window, width, height);  // pixels, re-read every time
+  }
+  void Swap() override { SDL_GL_SwapWindow(window_->window); }
+  bool SetSwapInterval(bool vsync) override { return SDL_GL_SetSwapInterval(vsync ? 1 : 0) == 0; }
+  int RefreshRateHz() const override { return DisplayRefresh(window_->window); }
+
+ private:
+  std::shared_ptr<SdlWindow> window_;
+  SDL_GLContext context_;
+};
+
+class SdlBackend final : public WindowBackend {
+ public:
+  // No SDL_Quit at exit: the process's end closes the display connection,
+  // and unloading SDL's libraries then would only make their allocations
+  // untraceable to leak checkers.
+
+  bool OpenWindow(HWND hwnd, const WindowSpec& spec, std::string* error) override {
+    Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN;
+    if (spec.resizable) flags |= SDL_WINDOW_RESIZABLE;
+    SDL_Window* window =
+        SDL_CreateWindow(spec.title.c_str(), spec.x, spec.y, spec.width > 0 ? spec.width : 1,
+                         spec.height > 0 ? spec.height : 1, flags);
+    if (window == nullptr) {
+      *error = SDL_GetError();
+      return false;
+    }
+    windows_[hwnd] = Entry{std::make_shared<SdlWindow>(window), spec, false};
+    return true;
+  }
+
+  void CloseWindow(HWND hwnd) override {
+    const auto it = windows_.find(hwnd);
+    if (it == windows_.end()) return;
+    SDL_HideWindow(it->second.window->window);
+    windows_.erase(it);
+  }
+
+  void SetVisible(HWND hwnd, bool visible) override {
+    Entry* entry = Find(hwnd);
+    if (entry == nullptr) return;
+    if (!visible) {
+      SDL_HideWindow(entry->window->window);
+      return;
+    }
+    SDL_ShowWindow(entry->window->window);
+    if (!entry->frame_fitted) {
+      entry->frame_fitted = true;
+      FitOuterSize(*entry);
+    }
+  }
+
+  void Minimize(HWND hwnd) override {
+    if (Entry* entry = Find(hwnd)) SDL_MinimizeWindow(entry->window->window);
+  }
+
+  void GetClientSize(HWND hwnd, int* width, int* height) override {
+    *width = 0;
+    *height = 0;
+    if (Entry* entry = Find(hwnd)) SDL_GetWindowSize(entry->window->window, width, height);
+  }
+
+  void GetWindowRect(HWND hwnd, RECT* rect) override {
+    *rect = RECT{};
+    Entry* entry = Find(hwnd);
+    if (entry == nullptr) return;
+    SDL_Window* window = entry->window->window;
+    int x = 0, y = 0, width = 0, height = 0;
+    SDL_GetWindowPosition(window, &x, &y);
+    SDL_GetWindowSize(window, &width, &height);
+    int top = 0, left = 0, bottom = 0, right = 0;
+    if (SDL_GetWindowBordersSize(window, &top, &left, &bottom, &right) != 0) {
+      top = left = bottom = right = 0;
+    }
+    *rect = RECT{x - left, y - top, x + width + right, y + height + bottom};
+  }
+
+  void PumpEvents(BackendEvents& events) override {
+    SDL_Event event;
+    while (SDL_PollEvent(&event) != 0) {
+      switch (event.type) {
+        case SDL_KEYDOWN:
+        case SDL_KEYUP:
+          if (const int vk = VirtualKeyForScancode(event.key.keysym.scancode)) {
+            events.OnKey(ForId(event.key.windowID), vk, event.type == SDL_KEYDOWN,
+                         event.key.repeat != 0);
+          }
+          break;
+        case SDL_WINDOWEVENT:
+          OnWindowEvent(event.window, events);
+          break;
+        case SDL_QUIT:  // the session asks every window to close
+          for (const auto& [hwnd, entry] : windows_) events.OnCloseRequest(hwnd);
+          break;
+        default:
+          break;
+      }
+    }
+  }
+
+  void WaitForEvents(int timeout_ms) override { SDL_WaitEventTimeout(nullptr, timeout_ms); }
+
+  std::unique_ptr<GlSurface> CreateGlSurface(HWND hwnd, std::string* error) override {
+    Entry* entry = Find(hwnd);
+    if (entry == nullptr) {
+      *error = "no such window";
+      return nullptr;
+    }
+    SDL_GLContext context = SDL_GL_CreateContext(entry->window->window);
+    if (context == nullptr) {
+      *error = std::string("cannot create an OpenGL 3.3 core context: ") + SDL_GetError();
+      return nullptr;
+    }
+    return std::make_unique<SdlGlSurface>(entry->window, context);
+  }
+
+  int RefreshRateHz() override {
+    return DisplayRefresh(windows_.empty() ? nullptr : windows_.begin()->second.window->window);
+  }
+
+ private:
+  struct Entry {
+    std::shared_ptr<SdlWindow> window;
+    WindowSpec spec;
+    bool frame_fitted;
+  };
+
+  Entry* Find(HWND hwnd) {
+    const auto it = windows_.find(hwnd);
+    return it != windows_.end() ? &it->second : nullptr;
+  }
+
+  HWND ForId(Uint32 id) const {
+    for (const auto& [hwnd, entry] : windows_) {
+      if (SDL_GetWindowID(entry.window->window) == id) return hwnd;
+    }
+    return nullptr;
+  }
+
+  // CreateWindowExA's size is the outer size; SDL's is the client area. Once
+  // the window is on screen the window manager's frame is known, and the
+  // client area shrinks by it, keeping the frame's corner at the asked place.
+  static void FitOuterSize(const Entry& entry) {
+    int top = 0, left = 0, bottom = 0, right = 0;
+    if (SDL_GetWindowBordersSize(entry.window->window, &top, &left, &bottom, &right) != 0) return;
+    if (top == 0 && left == 0 && bottom == 0 && right == 0) return;
+    const int width = entry.spec.width - left - right;
+    const int height = entry.spec.height - top - bottom;
+    if (width <= 0 || height <= 0) return;
+    SDL_SetWindowSize(entry.window->window, width, height);
+    SDL_SetWindowPosition(entry.window->window, entry.spec.x + left, entry.spec.y + top);
+  }
+
+  void OnWindowEvent(const SDL_WindowEvent& event, BackendEvents& events) {
+    const HWND hwnd = ForId(event.windowID);
+    if (hwnd == nullptr) return;
+    switch (event.event) {
+      case SDL_WINDOWEVENT_CLOSE:
+        events.OnCloseRequest(hwnd);
+        break;
+      case SDL_WINDOWEVENT_SIZE_CHANGED:
+        events.OnResized(hwnd, event.data1, event.data2, false);
+        break;
+      case SDL_WINDOWEVENT_MINIMIZED:
+        events.OnResized(hwnd, 0, 0, true);
+        break;
+      case SDL_WINDOWEVENT_MOVED:
+        events.OnMoved(hwnd, event.data1, event.data2);
+        break;
+      case SDL_WINDOWEVENT_FOCUS_LOST:
+        events.OnFocusLost(hwnd);
+        break;
+      default:
+        break;
+    }
+  }
+
+  std::map<HWND, Entry> windows_;
+};
+
+bool IsSet(const char* name) {
+  const char* value = std::getenv(name);
+  return value != nullptr && value[0] != '\0';
+}
+
+}  // namespace
+
+std::unique_ptr<WindowBackend> StartSdlBackend(std::string* error) {
+  if (!IsSet("DISPLAY") && !IsSet("WAYLAND_DISPLAY") && !IsSet("SDL_VIDEODRIVER")) {
+    *error = "no display for PELTO_VIDEO=window (DISPLAY and WAYLAND_DISPLAY are unset)";
+    return nullptr;
+  }
+  // SIGINT and SIGTERM belong to the runtime, which ends the loop with WM_QUIT.
+  SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+  SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1");
+  // Closing the last window is WM_CLOSE like any other, not a quit event.
+  SDL_SetHint(SDL_HINT_QUIT_ON_LAST_WINDOW_CLOSE, "0");
+  if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+    *error = std::string("cannot open a window for PELTO_VIDEO=window: ") + SDL_GetError();
+    return nullptr;
+  }
+  SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
+  SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
+  SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
+  SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
+  // The device draws into a framebuffer object of its own; the window's
+  // drawable only receives the finished frame.
+  SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 0);
+  return std::make_unique<SdlBackend>();
+}
+
+}  // namespace pelto::platform

@@ -1,0 +1,177 @@
+// The PELTO_* settings: every accepted form and every kind of unusable value.
+#include <windows.h>
+
+#include <gtest/gtest.h>
+
+#include <map>
+#include <string>
+
+#include "runtime/screenshot_path.h"
+#include "runtime/settings_parser.h"
+
+namespace pelto::platform {
+namespace {
+
+using Env = std::map<std::string, std::string>;
+
+bool Parse(const Env& env, Settings* out, std::string* error) {
+  return ParseSettingsFrom(
+      [&env](const char* name) -> const char* {
+        const auto it = env.find(name);
+        return it != env.end() ? it->second.c_str() : nullptr;
+      },
+      out, error);
+}
+
+Settings ParseOk(const Env& env) {
+  Settings s;
+  std::string error;
+  EXPECT_TRUE(Parse(env, &s, &error)) << error;
+  return s;
+}
+
+TEST(SettingsTest, DefaultsFollowTheDisplay) {
+  const Settings headless = ParseOk({});
+  EXPECT_EQ(headless.video, VideoBackend::kHeadless);
+  EXPECT_EQ(headless.present, PresentMode::kImmediate);
+  EXPECT_FALSE(headless.present_explicit);
+  EXPECT_FALSE(headless.frames);
+  EXPECT_TRUE(headless.keys.empty());
+  EXPECT_FALSE(headless.time);
+  EXPECT_FALSE(headless.screenshot);
+  EXPECT_EQ(headless.stats, 0);
+
+  EXPECT_EQ(ParseOk({{"DISPLAY", ":0"}}).video, VideoBackend::kWindow);
+  EXPECT_EQ(ParseOk({{"WAYLAND_DISPLAY", "wayland-0"}}).video, VideoBackend::kWindow);
+  EXPECT_EQ(ParseOk({{"DISPLAY", ""}}).video, VideoBackend::kHeadless);
+  EXPECT_EQ(ParseOk({{"DISPLAY", ":0"}}).present, PresentMode::kVsync);
+  EXPECT_EQ(ParseOk({{"DISPLAY", ":0"}, {"PELTO_VIDEO", "headless"}}).video,
+            VideoBackend::kHeadless);
+  EXPECT_EQ(ParseOk({{"PELTO_VIDEO", "window"}}).present, PresentMode::kVsync);
+}
+
+TEST(SettingsTest, AcceptedValues) {
+  const Settings s = ParseOk({{"PELTO_VIDEO", "headless"},
+                              {"PELTO_FRAMES", "120"},
+                              {"PELTO_KEYS", "left@1-5,space@3,escape@9"},
+                              {"PELTO_TIME", "1700000000"},
+                              {"PELTO_SCREENSHOT", "/tmp/shot%04d.png"},
+                              {"PELTO_PRESENT", "vsync"},
+                              {"PELTO_STATS", "2"}});
+  EXPECT_EQ(s.frames, 120);
+  ASSERT_EQ(s.keys.size(), 3u);
+  EXPECT_EQ(s.keys[0].virtual_key, VK_LEFT);
+  EXPECT_EQ(s.keys[0].first_frame, 1);
+  EXPECT_EQ(s.keys[0].last_frame, 5);
+  EXPECT_EQ(s.keys[1].virtual_key, VK_SPACE);
+  EXPECT_EQ(s.keys[1].first_frame, 3);
+  EXPECT_EQ(s.keys[1].last_frame, 3);
+  EXPECT_EQ(s.keys[2].virtual_key, VK_ESCAPE);
+  EXPECT_EQ(s.time, 1700000000);
+  EXPECT_EQ(s.screenshot, "/tmp/shot%04d.png");
+  EXPECT_EQ(s.present, PresentMode::kVsync);
+  EXPECT_TRUE(s.present_explicit);
+  EXPECT_EQ(s.stats, 2);
+
+  EXPECT_EQ(ParseOk({{"PELTO_TIME", "0"}}).time, 0);
+  EXPECT_EQ(ParseOk({{"PELTO_STATS", "1"}}).stats, 1);
+  EXPECT_EQ(ParseOk({{"PELTO_PRESENT", "immediate"}, {"PELTO_VIDEO", "window"}}).present,
+            PresentMode::kImmediate);
+  EXPECT_EQ(ParseOk({{"PELTO_FRAMES", "9223372036854775806"}}).frames, 9223372036854775806L);
+}
+
+TEST(SettingsTest, EveryKeyName) {
+  const Settings s =
+      ParseOk({{"PELTO_KEYS", "left@1,right@1,up@1,down@1,a@1,z@1,space@1,escape@1"}});
+  const int expected[] = {VK_LEFT, VK_RIGHT, VK_UP, VK_DOWN, 'A', 'Z', VK_SPACE, VK_ESCAPE};
+  ASSERT_EQ(s.keys.size(), std::size(expected));
+  for (std::size_t i = 0; i < s.keys.size(); ++i) EXPECT_EQ(s.keys[i].virtual_key, expected[i]);
+}
+
+struct BadValue {
+  const char* variable;
+  const char* value;
+};
+
+void PrintTo(const BadValue& bad, std::ostream* os) {
+  *os << bad.variable << "=\"" << bad.value << "\"";
+}
+
+class UnusableValueTest : public ::testing::TestWithParam<BadValue> {};
+
+TEST_P(UnusableValueTest, IsOneLineNamingTheVariableAndTheValue) {
+  const BadValue& bad = GetParam();
+  Settings s;
+  std::string error;
+  EXPECT_FALSE(Parse({{bad.variable, bad.value}}, &s, &error));
+  EXPECT_NE(error.find(bad.variable), std::string::npos) << error;
+  EXPECT_NE(error.find(std::string("\"") + bad.value + "\""), std::string::npos) << error;
+  EXPECT_EQ(error.find('\n'), std::string::npos) << error;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    AllVariables, UnusableValueTest,
+    ::testing::Values(
+        BadValue{"PELTO_VIDEO", ""}, BadValue{"PELTO_VIDEO", "tv"},
+        BadValue{"PELTO_VIDEO", "Window"}, BadValue{"PELTO_VIDEO", "sdl"},
+        BadValue{"PELTO_FRAMES", ""}, BadValue{"PELTO_FRAMES", "0"}, BadValue{"PELTO_FRAMES", "-3"},
+        BadValue{"PELTO_FRAMES", "+3"}, BadValue{"PELTO_FRAMES", "ten"},
+        BadValue{"PELTO_FRAMES", "3x"}, BadValue{"PELTO_FRAMES", " 3"},
+        BadValue{"PELTO_FRAMES", "1.5"}, BadValue{"PELTO_FRAMES", "9223372036854775808"},
+        BadValue{"PELTO_FRAMES", "99999999999999999999999"}, BadValue{"PELTO_KEYS", ""},
+        BadValue{"PELTO_KEYS", "left"}, BadValue{"PELTO_KEYS", "jump@3"},
+        BadValue{"PELTO_KEYS", "LEFT@3"}, BadValue{"PELTO_KEYS", "left@0"},
+        BadValue{"PELTO_KEYS", "left@5-3"}, BadValue{"PELTO_KEYS", "left@-3"},
+        BadValue{"PELTO_KEYS", "left@3-"}, BadValue{"PELTO_KEYS", "left@3x"},
+        BadValue{"PELTO_KEYS", "left@3,"}, BadValue{"PELTO_KEYS", ",left@3"},
+        BadValue{"PELTO_KEYS", "left@3,,up@4"}, BadValue{"PELTO_KEYS", "left@ 3"},
+        BadValue{"PELTO_KEYS", "left@1-2-3"}, BadValue{"PELTO_KEYS", "left@99999999999999999999"},
+        BadValue{"PELTO_KEYS", "left@9223372036854775807"}, BadValue{"PELTO_TIME", ""},
+        BadValue{"PELTO_TIME", "-1"}, BadValue{"PELTO_TIME", "now"}, BadValue{"PELTO_TIME", "12s"},
+        BadValue{"PELTO_TIME", "9223372036854775808"}, BadValue{"PELTO_SCREENSHOT", ""},
+        BadValue{"PELTO_SCREENSHOT", "/tmp/x.bmp"}, BadValue{"PELTO_SCREENSHOT", "/tmp/x"},
+        BadValue{"PELTO_SCREENSHOT", ".png"}, BadValue{"PELTO_SCREENSHOT", "/tmp/.png"},
+        BadValue{"PELTO_SCREENSHOT", "/tmp/x.png/"}, BadValue{"PELTO_SCREENSHOT", "/tmp/x.PNG"},
+        BadValue{"PELTO_SCREENSHOT", "/tmp/%s.png"}, BadValue{"PELTO_SCREENSHOT", "/tmp/%d%d.png"},
+        BadValue{"PELTO_SCREENSHOT", "/tmp/%%.png"}, BadValue{"PELTO_SCREENSHOT", "/tmp/100%.png"},
+        BadValue{"PELTO_SCREENSHOT", "/tmp/%5d.png"}, BadValue{"PELTO_SCREENSHOT", "/tmp/%0d.png"},
+        BadValue{"PELTO_SCREENSHOT", "/tmp/%00d.png"},
+        BadValue{"PELTO_SCREENSHOT", "/tmp/%021d.png"},
+        BadValue{"PELTO_SCREENSHOT", "/tmp/%ld.png"}, BadValue{"PELTO_PRESENT", ""},
+        BadValue{"PELTO_PRESENT", "fast"}, BadValue{"PELTO_PRESENT", "VSYNC"},
+        BadValue{"PELTO_STATS", ""}, BadValue{"PELTO_STATS", "3"}, BadValue{"PELTO_STATS", "-1"},
+        BadValue{"PELTO_STATS", "yes"}, BadValue{"PELTO_STATS", "01"}),
+    [](const ::testing::TestParamInfo<BadValue>& param) {
+      return std::string(param.param.variable) + "_" + std::to_string(param.index);
+    });
+
+TEST(SettingsTest, ControlCharactersStayOnOneLine) {
+  Settings s;
+  std::string error;
+  EXPECT_FALSE(Parse({{"PELTO_VIDEO", "tv\nhead"}}, &s, &error));
+  EXPECT_EQ(error.find('\n'), std::string::npos);
+  EXPECT_NE(error.find("tv\\x0Ahead"), std::string::npos) << error;
+}
+
+TEST(ScreenshotPathTest, NumberedPatterns) {
+  struct Case {
+    const char* pattern;
+    long frame;
+    const char* path;
+  };
+  const Case cases[] = {
+      {"/tmp/a.png", 7, "/tmp/a.png"},          {"/tmp/a%d.png", 1, "/tmp/a1.png"},
+      {"/tmp/a%d.png", 1234, "/tmp/a1234.png"}, {"/tmp/a%04d.png", 7, "/tmp/a0007.png"},
+      {"/tmp/a%02d.png", 123, "/tmp/a123.png"}, {"/tmp/%010d-x.png", 42, "/tmp/0000000042-x.png"},
+      {"/tmp/f%d/a.png", 3, "/tmp/f3/a.png"},
+  };
+  for (const Case& c : cases) {
+    ScreenshotPattern pattern;
+    std::string why;
+    ASSERT_TRUE(ParseScreenshotPattern(c.pattern, &pattern, &why)) << c.pattern << ": " << why;
+    EXPECT_EQ(ScreenshotPathForFrame(pattern, c.frame), c.path) << c.pattern;
+  }
+}
+
+}  // namespace
+}  // namespace pelto::platform

@@ -1,0 +1,66 @@
+// Runs a built program as a child process with a chosen environment and
+// collects what it did: exit code, stderr and stdout, wall and CPU time.
+#ifndef PELTO_TESTS_PROGRAM_PROGRAM_RUN_H_
+#define PELTO_TESTS_PROGRAM_PROGRAM_RUN_H_
+
+#include <sys/types.h>
+
+#include <map>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace pelto::testing {
+
+struct RunResult {
+  bool exited = false;  // false: killed by a signal or timed out
+  int exit_code = -1;
+  int term_signal = 0;
+  bool timed_out = false;
+  std::string err;  // stderr
+  std::string out;  // stdout
+  double wall_seconds = 0;
+  double cpu_seconds = 0;  // user + system
+
+  std::vector<std::string> ErrLines() const;
+};
+
+class ProgramRun {
+ public:
+  // The child gets exactly `env` (plus PATH, HOME and the sanitizers' options
+  // from ours) and `cwd`.
+  ProgramRun(const std::string& path, const std::map<std::string, std::string>& env,
+             const std::string& cwd);
+  ~ProgramRun();
+  ProgramRun(const ProgramRun&) = delete;
+  ProgramRun& operator=(const ProgramRun&) = delete;
+
+  bool started() const { return pid_ > 0; }
+  pid_t pid() const { return pid_; }
+  void Signal(int signal_number) const;
+  // Waits for the end; past the timeout the child is killed (timed_out).
+  RunResult Wait(double timeout_seconds);
+
+ private:
+  pid_t pid_ = -1;
+  int err_fd_ = -1;
+  int out_fd_ = -1;
+  std::string err_;
+  std::string out_;
+  std::thread reader_;
+  double start_ = 0;
+};
+
+// Starts, waits, returns.
+RunResult RunProgram(const std::string& path, const std::map<std::string, std::string>& env,
+                     const std::string& cwd, double timeout_seconds = 60);
+
+// A fresh empty directory under the system's temporary directory.
+std::string MakeTempDir(const std::string& tag);
+
+// Reads a PNG that holds 8-bit RGB; false for anything else.
+bool ReadPngRgb(const std::string& path, int* width, int* height, std::vector<unsigned char>* rgb);
+
+}  // namespace pelto::testing
+
+#endif  // PELTO_TESTS_PROGRAM_PROGRAM_RUN_H_

@@ -1,0 +1,221 @@
+// The built program, run headless with PELTO_* settings: exit codes, the
+// one-line errors, screenshots, the stats line, Esc from the key script and
+// termination signals. PELTO_PROGRAM_PATH names the binary under test.
+#include <signal.h>
+#include <unistd.h>
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <map>
+#include <regex>
+#include <string>
+
+#include "tests/program/program_run.h"
+
+namespace pelto::testing {
+namespace {
+
+using Env = std::map<std::string, std::string>;
+
+const std::regex kStatsLine(
+    R"(pelto: frames=([0-9]+) first_frame_ms=[0-9]+\.[0-9]+ mean_ms=[0-9]+\.[0-9]+ )"
+    R"(median_ms=[0-9]+\.[0-9]+ p99_ms=[0-9]+\.[0-9]+ fps=[0-9]+\.[0-9]+)");
+
+class ProgramTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    dir_ = MakeTempDir("program-test");
+    ASSERT_FALSE(dir_.empty());
+  }
+  void TearDown() override { std::filesystem::remove_all(dir_); }
+
+  RunResult Run(Env env, double timeout = 60) {
+    env.emplace("PELTO_VIDEO", "headless");
+    return RunProgram(PELTO_PROGRAM_PATH, env, dir_, timeout);
+  }
+
+  // The frame count of the stats line, which must be the last line of stderr.
+  static long StatsFrames(const RunResult& r) {
+    const auto lines = r.ErrLines();
+    std::smatch m;
+    if (lines.empty() || !std::regex_match(lines.back(), m, kStatsLine)) return -1;
+    return std::stol(m[1]);
+  }
+
+  std::string dir_;
+};
+
+TEST_F(ProgramTest, FramesScreenshotAndStats) {
+  const std::string shot = dir_ + "/x.png";
+  const RunResult r =
+      Run({{"PELTO_FRAMES", "3"}, {"PELTO_SCREENSHOT", shot}, {"PELTO_STATS", "1"}});
+  ASSERT_TRUE(r.exited) << r.err;
+  EXPECT_EQ(r.exit_code, 0) << r.err;
+  // Exactly the one stats line, nothing else.
+  ASSERT_EQ(r.ErrLines().size(), 1u) << r.err;
+  EXPECT_EQ(StatsFrames(r), 3) << r.err;
+  int width = 0;
+  int height = 0;
+  std::vector<unsigned char> rgb;
+  ASSERT_TRUE(ReadPngRgb(shot, &width, &height, &rgb));
+  EXPECT_EQ(width, 624);
+  EXPECT_EQ(height, 441);
+  // Only the screenshot in the directory: no temporary file left behind.
+  EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir_),
+                          std::filesystem::directory_iterator()),
+            1);
+}
+
+TEST_F(ProgramTest, NumberedScreenshotsAndStartupDetail) {
+  const RunResult r = Run(
+      {{"PELTO_FRAMES", "3"}, {"PELTO_SCREENSHOT", dir_ + "/frame%03d.png"}, {"PELTO_STATS", "2"}});
+  ASSERT_TRUE(r.exited);
+  EXPECT_EQ(r.exit_code, 0) << r.err;
+  EXPECT_EQ(StatsFrames(r), 3) << r.err;
+  const auto lines = r.ErrLines();
+  ASSERT_EQ(lines.size(), 2u) << r.err;
+  EXPECT_EQ(lines[0].rfind("pelto: startup ", 0), 0u) << lines[0];
+  for (const char* name : {"frame001.png", "frame002.png", "frame003.png"}) {
+    int width = 0;
+    int height = 0;
+    std::vector<unsigned char> rgb;
+    EXPECT_TRUE(ReadPngRgb(dir_ + "/" + name, &width, &height, &rgb)) << name;
+    EXPECT_EQ(width, 624);
+  }
+  EXPECT_FALSE(std::filesystem::exists(dir_ + "/frame004.png"));
+}
+
+TEST_F(ProgramTest, ScriptedEscapeEndsTheRunBeforeItsFrame) {
+  const RunResult r = Run({{"PELTO_KEYS", "left@1-20,escape@10"}, {"PELTO_STATS", "1"}});
+  ASSERT_TRUE(r.exited) << r.err;
+  EXPECT_EQ(r.exit_code, 0) << r.err;
+  EXPECT_EQ(StatsFrames(r), 9) << r.err;
+}
+
+TEST_F(ProgramTest, FramesLimitWinsOverALaterEscape) {
+  const RunResult r =
+      Run({{"PELTO_FRAMES", "5"}, {"PELTO_KEYS", "escape@50"}, {"PELTO_STATS", "1"}});
+  EXPECT_EQ(r.exit_code, 0) << r.err;
+  EXPECT_EQ(StatsFrames(r), 5) << r.err;
+}
+
+struct BadSetting {
+  const char* variable;
+  const char* value;
+};
+
+void PrintTo(const BadSetting& bad, std::ostream* os) {
+  *os << bad.variable << "=\"" << bad.value << "\"";
+}
+
+class BadSettingTest : public ProgramTest, public ::testing::WithParamInterface<BadSetting> {};
+
+TEST_P(BadSettingTest, ExitsTwoWithOneLineNamingIt) {
+  const BadSetting& bad = GetParam();
+  Env env{{bad.variable, bad.value}};
+  env.emplace("PELTO_FRAMES", "1");  // should the value be taken after all, end soon
+  const RunResult r = RunProgram(PELTO_PROGRAM_PATH, env, dir_, 60);
+  ASSERT_TRUE(r.exited);
+  EXPECT_EQ(r.exit_code, 2) << r.err;
+  const auto lines = r.ErrLines();
+  ASSERT_EQ(lines.size(), 1u) << r.err;
+  EXPECT_NE(lines[0].find(bad.variable), std::string::npos) << lines[0];
+  EXPECT_NE(lines[0].find(bad.value), std::string::npos) << lines[0];
+}
+
+// Each variable with each kind of bad value that applies to it.
+INSTANTIATE_TEST_SUITE_P(
+    EveryVariable, BadSettingTest,
+    ::testing::Values(
+        BadSetting{"PELTO_VIDEO", ""}, BadSetting{"PELTO_VIDEO", "tv"},
+        BadSetting{"PELTO_VIDEO", "0"}, BadSetting{"PELTO_FRAMES", ""},
+        BadSetting{"PELTO_FRAMES", "0"}, BadSetting{"PELTO_FRAMES", "-1"},
+        BadSetting{"PELTO_FRAMES", "abc"}, BadSetting{"PELTO_FRAMES", "99999999999999999999"},
+        BadSetting{"PELTO_KEYS", ""}, BadSetting{"PELTO_KEYS", "jump@1"},
+        BadSetting{"PELTO_KEYS", "left@0"}, BadSetting{"PELTO_KEYS", "left@5-2"},
+        BadSetting{"PELTO_KEYS", "left@1x"}, BadSetting{"PELTO_KEYS", "left@-1"},
+        BadSetting{"PELTO_KEYS", "left@99999999999999999999"}, BadSetting{"PELTO_TIME", ""},
+        BadSetting{"PELTO_TIME", "-5"}, BadSetting{"PELTO_TIME", "soon"},
+        BadSetting{"PELTO_TIME", "99999999999999999999"}, BadSetting{"PELTO_SCREENSHOT", ""},
+        BadSetting{"PELTO_SCREENSHOT", "shot.jpg"}, BadSetting{"PELTO_SCREENSHOT", "shot%s.png"},
+        BadSetting{"PELTO_SCREENSHOT", "s%d%d.png"}, BadSetting{"PELTO_PRESENT", ""},
+        BadSetting{"PELTO_PRESENT", "fast"}, BadSetting{"PELTO_PRESENT", "0"},
+        BadSetting{"PELTO_STATS", ""}, BadSetting{"PELTO_STATS", "yes"},
+        BadSetting{"PELTO_STATS", "-1"}, BadSetting{"PELTO_STATS", "7"}),
+    [](const ::testing::TestParamInfo<BadSetting>& param) {
+      return std::string(param.param.variable) + "_" + std::to_string(param.index);
+    });
+
+TEST_F(ProgramTest, WindowWithoutADisplaySaysWhyAndExitsOne) {
+  // No DISPLAY or WAYLAND_DISPLAY in the child's environment.
+  const RunResult r = RunProgram(PELTO_PROGRAM_PATH, {{"PELTO_VIDEO", "window"}}, dir_, 60);
+  ASSERT_TRUE(r.exited) << "signal " << r.term_signal;
+  EXPECT_EQ(r.exit_code, 1) << r.err;
+  EXPECT_NE(r.err.find("no display for PELTO_VIDEO=window"), std::string::npos) << r.err;
+}
+
+TEST_F(ProgramTest, UnwritableScreenshotExitsOneAndLeavesNothing) {
+  // A directory that does not exist, and a name taken by a directory (the
+  // image is written, then cannot be renamed into place).
+  std::filesystem::create_directories(dir_ + "/taken.png/inside");
+  for (const std::string& shot : {dir_ + "/missing/x.png", dir_ + "/taken.png"}) {
+    const RunResult r = Run({{"PELTO_FRAMES", "2"}, {"PELTO_SCREENSHOT", shot}});
+    ASSERT_TRUE(r.exited) << shot;
+    EXPECT_EQ(r.exit_code, 1) << shot << ": " << r.err;
+    const auto lines = r.ErrLines();
+    ASSERT_EQ(lines.size(), 1u) << r.err;
+    EXPECT_NE(lines[0].find(shot), std::string::npos) << lines[0];
+    // Nothing but the directory that was already there.
+    std::vector<std::string> entries;
+    for (const auto& e : std::filesystem::directory_iterator(dir_)) {
+      entries.push_back(e.path().filename());
+    }
+    EXPECT_EQ(entries, std::vector<std::string>{"taken.png"});
+  }
+}
+
+class SignalTest : public ProgramTest, public ::testing::WithParamInterface<int> {};
+
+TEST_P(SignalTest, EndsCleanlyAndStillWritesTheScreenshot) {
+  const std::string shot = dir_ + "/at-exit.png";
+  ProgramRun run(PELTO_PROGRAM_PATH,
+                 {{"PELTO_VIDEO", "headless"}, {"PELTO_SCREENSHOT", shot}, {"PELTO_STATS", "1"}},
+                 dir_);
+  ASSERT_TRUE(run.started());
+  usleep(1500 * 1000);  // well into the run
+  run.Signal(GetParam());
+  const RunResult r = run.Wait(30);
+  ASSERT_TRUE(r.exited) << "signal " << r.term_signal << ", timed out " << r.timed_out;
+  EXPECT_EQ(r.exit_code, 0) << r.err;
+  EXPECT_GT(StatsFrames(r), 0) << r.err;
+  int width = 0;
+  int height = 0;
+  std::vector<unsigned char> rgb;
+  EXPECT_TRUE(ReadPngRgb(shot, &width, &height, &rgb));
+  EXPECT_EQ(width, 624);
+  EXPECT_EQ(height, 441);
+}
+
+INSTANTIATE_TEST_SUITE_P(TermAndInt, SignalTest, ::testing::Values(SIGTERM, SIGINT),
+                         [](const ::testing::TestParamInfo<int>& param) {
+                           return std::string(param.param == SIGTERM ? "SIGTERM" : "SIGINT");
+                         });
+
+TEST_F(ProgramTest, ImmediatePresentsDoNotSleep) {
+  const RunResult r = Run({{"PELTO_FRAMES", "200"}, {"PELTO_STATS", "1"}});
+  EXPECT_EQ(r.exit_code, 0) << r.err;
+  EXPECT_EQ(StatsFrames(r), 200);
+}
+
+TEST_F(ProgramTest, VsyncHeadlessPacesAtSixtyHertz) {
+  const RunResult r = Run({{"PELTO_FRAMES", "60"}, {"PELTO_PRESENT", "vsync"}});
+  EXPECT_EQ(r.exit_code, 0) << r.err;
+  // 59 intervals of 1/60 s, plus start-up.
+  EXPECT_GT(r.wall_seconds, 0.9);
+  EXPECT_LT(r.wall_seconds, 3.0);
+  EXPECT_LT(r.cpu_seconds, 0.6 * r.wall_seconds) << "cpu " << r.cpu_seconds;
+}
+
+}  // namespace
+}  // namespace pelto::testing

@@ -1,0 +1,177 @@
+// The real window under Xvfb, with no window manager: the window's title and
+// geometry, Esc and the close request ending the run, and paced presents.
+// Runs under run_with_xvfb.sh, which provides DISPLAY. PELTO_PROGRAM_PATH
+// names the binary under test.
+// gtest first: Xlib defines macros (None, Bool, Status) that clash with it.
+#include <gtest/gtest.h>
+
+#include <X11/Xlib.h>
+#include <X11/Xutil.h>
+#include <signal.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <map>
+#include <string>
+
+#include "tests/program/program_run.h"
+
+namespace pelto::testing {
+namespace {
+
+constexpr const char* kTitle = "Pelto D3D test";
+
+Window FindByName(Display* display, Window parent, const std::string& name) {
+  char* found = nullptr;
+  if (XFetchName(display, parent, &found) != 0 && found != nullptr) {
+    const bool match = name == found;
+    XFree(found);
+    if (match) return parent;
+  }
+  Window root_return = 0;
+  Window parent_return = 0;
+  Window* children = nullptr;
+  unsigned int count = 0;
+  if (XQueryTree(display, parent, &root_return, &parent_return, &children, &count) == 0) return 0;
+  Window result = 0;
+  for (unsigned int i = 0; i < count && result == 0; ++i) {
+    result = FindByName(display, children[i], name);
+  }
+  if (children != nullptr) XFree(children);
+  return result;
+}
+
+class XvfbTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    const char* name = std::getenv("DISPLAY");
+    ASSERT_NE(name, nullptr) << "run this under run_with_xvfb.sh";
+    display_name_ = name;
+    display_ = XOpenDisplay(name);
+    ASSERT_NE(display_, nullptr) << "cannot open display " << name;
+    dir_ = MakeTempDir("xvfb-test");
+  }
+  void TearDown() override {
+    if (display_ != nullptr) XCloseDisplay(display_);
+    std::filesystem::remove_all(dir_);
+  }
+
+  std::map<std::string, std::string> WindowEnv(std::map<std::string, std::string> extra = {}) {
+    extra.emplace("DISPLAY", display_name_);
+    extra.emplace("PELTO_VIDEO", "window");
+    return extra;
+  }
+
+  // Waits until the program's window is mapped; 0 when it never appears.
+  Window WaitForWindow(double seconds) {
+    for (int i = 0; i < static_cast<int>(seconds * 20); ++i) {
+      const Window w = FindByName(display_, DefaultRootWindow(display_), kTitle);
+      if (w != 0) {
+        XWindowAttributes attributes{};
+        if (XGetWindowAttributes(display_, w, &attributes) != 0 &&
+            attributes.map_state == IsViewable) {
+          return w;
+        }
+      }
+      usleep(50 * 1000);
+    }
+    return 0;
+  }
+
+  // What a window manager sends when the user clicks the close box.
+  void SendCloseRequest(Window w) {
+    XEvent event{};
+    event.xclient.type = ClientMessage;
+    event.xclient.window = w;
+    event.xclient.message_type = XInternAtom(display_, "WM_PROTOCOLS", False);
+    event.xclient.format = 32;
+    event.xclient.data.l[0] = static_cast<long>(XInternAtom(display_, "WM_DELETE_WINDOW", False));
+    event.xclient.data.l[1] = CurrentTime;
+    XSendEvent(display_, w, False, NoEventMask, &event);
+    XFlush(display_);
+  }
+
+  // Gives the window the keyboard focus (there is no window manager to do
+  // it) and types Esc through the XTEST extension.
+  int TypeEscape(Window w) {
+    XSetInputFocus(display_, w, RevertToParent, CurrentTime);
+    XSync(display_, False);
+    usleep(200 * 1000);
+    const std::string command = "DISPLAY=" + display_name_ + " xdotool key Escape";
+    return std::system(command.c_str());
+  }
+
+  Display* display_ = nullptr;
+  std::string display_name_;
+  std::string dir_;
+};
+
+TEST_F(XvfbTest, WindowHasTheTitleAndGeometryAndEscEndsTheRun) {
+  ProgramRun run(PELTO_PROGRAM_PATH, WindowEnv(), dir_);
+  ASSERT_TRUE(run.started());
+  const Window w = WaitForWindow(15);
+  ASSERT_NE(w, 0u) << "no window titled \"" << kTitle << "\"";
+
+  // Without a window manager there is no frame: the client area is the
+  // whole 640 x 480 at (100, 100).
+  XWindowAttributes attributes{};
+  ASSERT_NE(XGetWindowAttributes(display_, w, &attributes), 0);
+  EXPECT_EQ(attributes.width, 640);
+  EXPECT_EQ(attributes.height, 480);
+  int x = 0;
+  int y = 0;
+  Window child = 0;
+  XTranslateCoordinates(display_, w, DefaultRootWindow(display_), 0, 0, &x, &y, &child);
+  EXPECT_EQ(x, 100);
+  EXPECT_EQ(y, 100);
+
+  ASSERT_EQ(TypeEscape(w), 0) << "xdotool failed";
+  const RunResult r = run.Wait(15);
+  ASSERT_TRUE(r.exited) << "signal " << r.term_signal << " timed out " << r.timed_out << "\n"
+                        << r.err;
+  EXPECT_EQ(r.exit_code, 0) << r.err;
+}
+
+TEST_F(XvfbTest, CloseRequestEndsTheRun) {
+  ProgramRun run(PELTO_PROGRAM_PATH, WindowEnv({{"PELTO_STATS", "1"}}), dir_);
+  ASSERT_TRUE(run.started());
+  const Window w = WaitForWindow(15);
+  ASSERT_NE(w, 0u);
+  usleep(300 * 1000);  // a few frames in
+  SendCloseRequest(w);
+  const RunResult r = run.Wait(15);
+  ASSERT_TRUE(r.exited) << "timed out " << r.timed_out << "\n" << r.err;
+  EXPECT_EQ(r.exit_code, 0) << r.err;
+  EXPECT_NE(r.err.find("pelto: frames="), std::string::npos) << r.err;
+}
+
+TEST_F(XvfbTest, VsyncPacesPresentsWithoutSpinning) {
+  const RunResult r = RunProgram(
+      PELTO_PROGRAM_PATH,
+      WindowEnv({{"PELTO_FRAMES", "120"}, {"PELTO_PRESENT", "vsync"}, {"PELTO_STATS", "1"}}), dir_,
+      30);
+  ASSERT_TRUE(r.exited) << r.err;
+  EXPECT_EQ(r.exit_code, 0) << r.err;
+  // 120 frames at the display's rate (Xvfb does not sync: 60 Hz by sleeping).
+  EXPECT_GT(r.wall_seconds, 1.5) << r.err;
+  EXPECT_LT(r.wall_seconds, 4.0) << r.err;
+  // Sleeps, not a busy wait: well under one core for the run.
+  EXPECT_LT(r.cpu_seconds, 0.5 * r.wall_seconds)
+      << "cpu " << r.cpu_seconds << " s of " << r.wall_seconds << " s\n"
+      << r.err;
+}
+
+TEST_F(XvfbTest, DefaultsToTheWindowWhenADisplayIsSet) {
+  // No PELTO_VIDEO: DISPLAY alone chooses the window.
+  ProgramRun run(PELTO_PROGRAM_PATH, {{"DISPLAY", display_name_}}, dir_);
+  ASSERT_TRUE(run.started());
+  const Window w = WaitForWindow(15);
+  EXPECT_NE(w, 0u);
+  run.Signal(SIGTERM);
+  const RunResult r = run.Wait(15);
+  EXPECT_EQ(r.exit_code, 0) << r.err;
+}
+
+}  // namespace
+}  // namespace pelto::testing
