@@ -32,9 +32,11 @@ bool NoBlocks(const Map& map, int row0, int row1, int col0, int col1) {
 }
 
 // An untextured sprite (chara.png missing) is the white material lit by the
-// light and the ambient level: 0.6 * cos(54.7°) + 0x60 / 255 = 0.7229, that is 184.
-bool IsBareSpriteGrey(const RgbImage::Pixel& p) {
-  return std::abs(p.r - p.g) <= 3 && std::abs(p.g - p.b) <= 3 && p.r >= 170 && p.r <= 187;
+// light and the ambient level: 0.6 * cos(54.7°) + 0x60 / 255 = 0.7229, that is
+// 184, times the fog factor, which is at least `fog` over the sprite.
+bool IsBareSpriteGrey(const RgbImage::Pixel& p, double fog = 1.0) {
+  return std::abs(p.r - p.g) <= 3 && std::abs(p.g - p.b) <= 3 && p.r >= 184 * fog - 4 &&
+         p.r <= 187;
 }
 
 // How many pixel centres inside the sprite's projected quad, inset by two
@@ -46,14 +48,21 @@ std::pair<int, int> GreyInsideSprite(const RgbImage& image, const CameraPose& ca
   const ScreenPoint tr = Project(camera, projection, float(px + s), 1, float(pz - c));
   const ScreenPoint bl = Project(camera, projection, float(px - s), 0, float(pz + c));
   const ScreenPoint br = Project(camera, projection, float(px + s), 0, float(pz - c));
-  const double left = std::max(tl.x, bl.x) + 2, right = std::min(tr.x, br.x) - 2;
+  // Seen from behind, the quad's left and right corners swap on the screen.
+  const double left = std::max(std::min(tl.x, tr.x), std::min(bl.x, br.x)) + 2;
+  const double right = std::min(std::max(tl.x, tr.x), std::max(bl.x, br.x)) - 2;
   const double top = std::max(tl.y, tr.y) + 2, bottom = std::min(bl.y, br.y) - 2;
+  double fog = 1.0;
+  for (float y : {0.0f, 1.0f}) {
+    fog = std::min({fog, FogFactor(camera, float(px - s), y, float(pz + c)),
+                    FogFactor(camera, float(px + s), y, float(pz - c))});
+  }
   int grey = 0, total = 0;
   for (int y = int(std::ceil(top)); y <= int(std::floor(bottom)); ++y) {
     for (int x = int(std::ceil(left)); x <= int(std::floor(right)); ++x) {
       if (x < 0 || y < 0 || x >= image.width || y >= image.height) continue;
       ++total;
-      grey += IsBareSpriteGrey(image.At(x, y));
+      grey += IsBareSpriteGrey(image.At(x, y), fog);
     }
   }
   return {grey, total};
@@ -93,12 +102,18 @@ TEST(SceneRenderTest, HoldingRightForAQuarterTurnTurnsTheView) {
   ASSERT_EQ(run.exit_code, 0) << run.stderr_text;
   CameraPose camera;
   for (int frame = 0; frame < 157; ++frame) camera.angle = camera.angle + 0.01f;
+  // The first sprite stays at the centre, turned to face the eye.
   const auto [grey, total] = GreyInsideSprite(run.image, camera, ProjectionEntry(0), 0, 0);
   EXPECT_GT(total, 1000);
   EXPECT_EQ(grey, total);
-  // And the unturned position is no longer the sprite.
-  const auto [old_grey, old_total] = GreyInsideSprite(run.image, CameraPose{}, ProjectionEntry(0), 0, 0);
-  EXPECT_LT(old_grey, old_total / 2);
+  // The second, at (1, 1), has moved from the left of the first to its right.
+  const auto [second, second_total] = GreyInsideSprite(run.image, camera, ProjectionEntry(0), 1, 1);
+  EXPECT_GT(second_total, 500);
+  EXPECT_GT(second, second_total * 9 / 10);
+  EXPECT_GT(Project(camera, ProjectionEntry(0), 1, 0, 1).x, Project(camera, ProjectionEntry(0), 0, 0, 0).x);
+  const auto [old_second, old_total] =
+      GreyInsideSprite(run.image, CameraPose{}, ProjectionEntry(0), 1, 1);
+  EXPECT_LT(old_second, old_total / 10);
 }
 
 TEST(SceneRenderTest, PositiveDistanceShowsTheSpritesBackAndCullsThem) {
@@ -117,13 +132,16 @@ TEST(SceneRenderTest, PositiveDistanceShowsTheSpritesBackAndCullsThem) {
 }
 
 // The width in pixels of the dark run (a block's -x face, lit by the ambient
-// level only) on row y around column x.
+// level only, 96 before fog) on row y around column x. The floor beside the
+// face is nearly twice as bright at the same fog, so the run ends where the
+// brightness leaves the face's.
 int DarkRunWidth(const RgbImage& image, int x, int y) {
+  const int face = image.At(x, y).r;
+  if (face > 100 || face < 20) return 0;
   const auto dark = [&](int cx) {
     const auto p = image.At(cx, y);
-    return p.r < 120 && p.r > 10 && std::abs(p.r - p.g) <= 3;
+    return std::abs(p.r - face) <= 12 && std::abs(p.r - p.g) <= 3 && std::abs(p.g - p.b) <= 3;
   };
-  if (!dark(x)) return 0;
   int l = x, r = x;
   while (l > 0 && dark(l - 1)) --l;
   while (r + 1 < image.width && dark(r + 1)) ++r;
@@ -168,7 +186,9 @@ TEST(SceneRenderTest, SpaceMorphsToOrthographicWhereNearAndFarCellsHaveOneWidth)
 
   const auto width_at = [&](const RgbImage& image, const D3DXMATRIX& projection, FaceSpot f) {
     const float x = float(f.column - 8) - 0.5f, z = float(f.row - 8);
-    const ScreenPoint centre = Project(CameraPose{}, projection, x, 0.5f, z);
+    // Near the face's foot the floor beside it is at about the same fog, and
+    // nearly twice as bright.
+    const ScreenPoint centre = Project(CameraPose{}, projection, x, 0.2f, z);
     return DarkRunWidth(image, int(std::lround(centre.x)), int(std::lround(centre.y)));
   };
 

@@ -156,9 +156,16 @@ TEST_F(XvfbTest, VsyncPacesPresentsWithoutSpinning) {
   // 120 frames at the display's rate (Xvfb does not sync: 60 Hz by sleeping).
   EXPECT_GT(r.wall_seconds, 1.5) << r.err;
   EXPECT_LT(r.wall_seconds, 4.0) << r.err;
-  // Sleeps, not a busy wait: well under one core for the run.
-  EXPECT_LT(r.cpu_seconds, 0.5 * r.wall_seconds)
-      << "cpu " << r.cpu_seconds << " s of " << r.wall_seconds << " s\n"
+  // Sleeps, not a busy wait: about the CPU of drawing the same frames
+  // unpaced (the driver's own threads included), where spinning would add
+  // most of a core for the whole run.
+  const RunResult unpaced = RunProgram(
+      PELTO_PROGRAM_PATH,
+      WindowEnv({{"PELTO_FRAMES", "120"}, {"PELTO_PRESENT", "immediate"}}), dir_, 30);
+  ASSERT_TRUE(unpaced.exited) << unpaced.err;
+  EXPECT_LT(r.cpu_seconds, 1.5 * unpaced.cpu_seconds + 0.5)
+      << "paced cpu " << r.cpu_seconds << " s over " << r.wall_seconds << " s; unpaced cpu "
+      << unpaced.cpu_seconds << " s\n"
       << r.err;
 }
 
