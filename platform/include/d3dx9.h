@@ -7,6 +7,9 @@
 
 #define D3DX_PI 3.141592654f
 
+// The utility library's own result: the image data could not be understood.
+#define D3DXERR_INVALIDDATA MAKE_D3DHRESULT(2905)
+
 struct D3DXVECTOR3 : public D3DVECTOR {
   D3DXVECTOR3() = default;
   D3DXVECTOR3(float vx, float vy, float vz) : D3DVECTOR{vx, vy, vz} {}

@@ -1,0 +1,140 @@
+// The Direct3D 9 device, drawing with OpenGL 3.3 core. It keeps every state
+// it is given (Get* answers what Set* stored, starting at Direct3D's
+// defaults) and emulates the fixed-function pipeline with generated shaders.
+//
+// Drawn: DrawPrimitiveUP of every primitive type from D3DFVF_XYZ vertices
+// (see fvf_layout.h), lighting with up to eight directional, point or spot
+// lights, vertex and table fog, texture stage 0, alpha test, blending, depth,
+// culling, fill and shade modes, colour write mask, viewport. Stored but not
+// drawn (each said once on stderr when a draw meets it): texture stages
+// after the first, texture transforms, user clip planes, vertex blending and
+// stencil (the depth buffer has no stencil bits).
+#ifndef PELTO_PLATFORM_D3D9_DEVICE_H_
+#define PELTO_PLATFORM_D3D9_DEVICE_H_
+
+#include <d3d9.h>
+
+#include <array>
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "common/gl_surface.h"
+#include "common/present_hooks.h"
+#include "d3d9/device_state.h"
+#include "d3d9/ffp_key.h"
+#include "d3d9/ffp_uniforms.h"
+#include "d3d9/gl_context.h"
+#include "d3d9/vertex_stream.h"
+
+namespace pelto::d3d9 {
+
+class Texture;
+
+class Device final : public IDirect3DDevice9, private platform::FrameSource {
+ public:
+  // Makes the device on `surface` with a width x height back buffer. On
+  // failure returns a failed HRESULT and says why in *why.
+  static HRESULT Create(IDirect3D9* parent, std::unique_ptr<platform::GlSurface> surface,
+                        const D3DPRESENT_PARAMETERS& params, UINT width, UINT height,
+                        IDirect3DDevice9** out, std::string* why);
+
+  // IUnknown
+  HRESULT QueryInterface(REFIID riid, void** object) override;
+  ULONG AddRef() override;
+  ULONG Release() override;
+
+  // IDirect3DDevice9
+  HRESULT GetDirect3D(IDirect3D9** d3d) override;
+  HRESULT Present(CONST RECT* source, CONST RECT* dest, HWND override_window,
+                  CONST void* dirty_region) override;
+  HRESULT CreateTexture(UINT width, UINT height, UINT levels, DWORD usage, D3DFORMAT format,
+                        D3DPOOL pool, IDirect3DTexture9** texture, HANDLE* shared) override;
+  HRESULT BeginScene() override;
+  HRESULT EndScene() override;
+  HRESULT Clear(DWORD count, CONST D3DRECT* rects, DWORD flags, D3DCOLOR color, float z,
+                DWORD stencil) override;
+  HRESULT SetTransform(D3DTRANSFORMSTATETYPE state, CONST D3DMATRIX* matrix) override;
+  HRESULT GetTransform(D3DTRANSFORMSTATETYPE state, D3DMATRIX* matrix) override;
+  HRESULT SetViewport(CONST D3DVIEWPORT9* viewport) override;
+  HRESULT GetViewport(D3DVIEWPORT9* viewport) override;
+  HRESULT SetMaterial(CONST D3DMATERIAL9* material) override;
+  HRESULT GetMaterial(D3DMATERIAL9* material) override;
+  HRESULT SetLight(DWORD index, CONST D3DLIGHT9* light) override;
+  HRESULT GetLight(DWORD index, D3DLIGHT9* light) override;
+  HRESULT LightEnable(DWORD index, BOOL enable) override;
+  HRESULT GetLightEnable(DWORD index, BOOL* enable) override;
+  HRESULT SetRenderState(D3DRENDERSTATETYPE state, DWORD value) override;
+  HRESULT GetRenderState(D3DRENDERSTATETYPE state, DWORD* value) override;
+  HRESULT GetTexture(DWORD stage, IDirect3DBaseTexture9** texture) override;
+  HRESULT SetTexture(DWORD stage, IDirect3DBaseTexture9* texture) override;
+  HRESULT GetTextureStageState(DWORD stage, D3DTEXTURESTAGESTATETYPE type, DWORD* value) override;
+  HRESULT SetTextureStageState(DWORD stage, D3DTEXTURESTAGESTATETYPE type, DWORD value) override;
+  HRESULT GetSamplerState(DWORD sampler, D3DSAMPLERSTATETYPE type, DWORD* value) override;
+  HRESULT SetSamplerState(DWORD sampler, D3DSAMPLERSTATETYPE type, DWORD value) override;
+  HRESULT DrawPrimitiveUP(D3DPRIMITIVETYPE type, UINT count, CONST void* vertices,
+                          UINT stride) override;
+  HRESULT SetFVF(DWORD fvf) override;
+  HRESULT GetFVF(DWORD* fvf) override;
+
+  // The back buffer (after Present: the frame just presented) as 8-bit RGB
+  // rows from the top.
+  bool ReadRgb(std::vector<std::uint8_t>* rgb, int* width, int* height) override;
+
+  // Vertex uploads so far (the rest is reused from earlier draws).
+  std::uint64_t vertex_uploads() const { return stream_ ? stream_->uploads() : 0; }
+
+  // Textures report their birth and death, so the device can cut them loose
+  // when it goes first.
+  void TrackTexture(Texture* texture) { live_textures_.insert(texture); }
+  void ForgetTexture(Texture* texture) { live_textures_.erase(texture); }
+
+ private:
+  struct Program {
+    GLuint name = 0;
+    GLint uniforms = -1;
+    bool uploaded = false;
+    FfpUniforms last{};
+  };
+
+  Device(IDirect3D9* parent, std::shared_ptr<GlContext> context,
+         const D3DPRESENT_PARAMETERS& params, UINT width, UINT height);
+  ~Device();
+
+  bool InitGl(std::string* why);
+  Program* ProgramFor(const FfpKey& key);
+  void ApplyFixedState();
+  void ApplySampler();
+  void CheckUndrawnState(const FfpKey& key);
+  void WarnOnce(const std::string& message);
+
+  ULONG refs_ = 1;
+  IDirect3D9* parent_;
+  std::shared_ptr<GlContext> context_;
+  D3DPRESENT_PARAMETERS params_;
+  UINT width_;
+  UINT height_;
+  bool has_depth_;
+  bool in_scene_ = false;
+  DeviceState state_;
+  std::array<Texture*, kSamplerSlotCount> textures_{};
+  std::set<Texture*> live_textures_;
+
+  GLuint framebuffer_ = 0;
+  GLuint color_buffer_ = 0;
+  GLuint depth_buffer_ = 0;
+  GLuint sampler_ = 0;
+  std::array<DWORD, kSamplerStateCount> sampler_applied_{};
+  bool sampler_known_ = false;
+  std::unique_ptr<VertexStream> stream_;
+  std::vector<std::pair<FfpKey, std::unique_ptr<Program>>> programs_;
+  std::map<DWORD, FvfLayout> layouts_;
+  std::set<std::string> warned_;
+};
+
+}  // namespace pelto::d3d9
+
+#endif  // PELTO_PLATFORM_D3D9_DEVICE_H_

@@ -1,0 +1,354 @@
+// Drawing: DrawPrimitiveUP turns the stored Direct3D state into GL state
+// (through the state cache, so unchanged state costs no GL call), picks the
+// generated program for the state's key, and draws the caller's vertices.
+#include <cstdio>
+
+#include "d3d9/device.h"
+#include "d3d9/ffp_shader_source.h"
+#include "d3d9/texture.h"
+#include "gl/shader_program.h"
+
+namespace pelto::d3d9 {
+namespace {
+
+// Direct3D's limit on primitives per call (D3DCAPS9::MaxPrimitiveCount of
+// common hardware). Larger counts are refused rather than read.
+constexpr UINT kMaxPrimitiveCount = 0xFFFFF;
+constexpr UINT kMaxStride = 1024;
+
+struct PrimitiveShape {
+  GLenum mode;
+  UINT vertices_per_primitive;
+  UINT extra_vertices;
+};
+
+bool Shape(D3DPRIMITIVETYPE type, PrimitiveShape* shape) {
+  switch (type) {
+    case D3DPT_POINTLIST:
+      *shape = {GL_POINTS, 1, 0};
+      return true;
+    case D3DPT_LINELIST:
+      *shape = {GL_LINES, 2, 0};
+      return true;
+    case D3DPT_LINESTRIP:
+      *shape = {GL_LINE_STRIP, 1, 1};
+      return true;
+    case D3DPT_TRIANGLELIST:
+      *shape = {GL_TRIANGLES, 3, 0};
+      return true;
+    case D3DPT_TRIANGLESTRIP:
+      *shape = {GL_TRIANGLE_STRIP, 1, 2};
+      return true;
+    case D3DPT_TRIANGLEFAN:
+      *shape = {GL_TRIANGLE_FAN, 1, 2};
+      return true;
+    default:
+      return false;
+  }
+}
+
+GLenum CompareFunc(DWORD func) {
+  // D3DCMP_NEVER..D3DCMP_ALWAYS run in GL's order from GL_NEVER.
+  if (func < D3DCMP_NEVER || func > D3DCMP_ALWAYS) return GL_ALWAYS;
+  return GL_NEVER + (func - D3DCMP_NEVER);
+}
+
+GLenum BlendFactor(DWORD blend) {
+  switch (blend) {
+    case D3DBLEND_ZERO:
+      return GL_ZERO;
+    case D3DBLEND_SRCCOLOR:
+      return GL_SRC_COLOR;
+    case D3DBLEND_INVSRCCOLOR:
+      return GL_ONE_MINUS_SRC_COLOR;
+    case D3DBLEND_SRCALPHA:
+      return GL_SRC_ALPHA;
+    case D3DBLEND_INVSRCALPHA:
+      return GL_ONE_MINUS_SRC_ALPHA;
+    case D3DBLEND_DESTALPHA:
+      return GL_DST_ALPHA;
+    case D3DBLEND_INVDESTALPHA:
+      return GL_ONE_MINUS_DST_ALPHA;
+    case D3DBLEND_DESTCOLOR:
+      return GL_DST_COLOR;
+    case D3DBLEND_INVDESTCOLOR:
+      return GL_ONE_MINUS_DST_COLOR;
+    case D3DBLEND_SRCALPHASAT:
+      return GL_SRC_ALPHA_SATURATE;
+    case D3DBLEND_BLENDFACTOR:
+      return GL_CONSTANT_COLOR;
+    case D3DBLEND_INVBLENDFACTOR:
+      return GL_ONE_MINUS_CONSTANT_COLOR;
+    case D3DBLEND_ONE:
+    default:
+      return GL_ONE;
+  }
+}
+
+// BOTHSRCALPHA and BOTHINVSRCALPHA as source set both factors.
+void BlendPair(DWORD src, DWORD dst, GLenum* gl_src, GLenum* gl_dst) {
+  if (src == D3DBLEND_BOTHSRCALPHA) {
+    *gl_src = GL_SRC_ALPHA;
+    *gl_dst = GL_ONE_MINUS_SRC_ALPHA;
+  } else if (src == D3DBLEND_BOTHINVSRCALPHA) {
+    *gl_src = GL_ONE_MINUS_SRC_ALPHA;
+    *gl_dst = GL_SRC_ALPHA;
+  } else {
+    *gl_src = BlendFactor(src);
+    *gl_dst = BlendFactor(dst);
+  }
+}
+
+GLenum BlendOp(DWORD op) {
+  switch (op) {
+    case D3DBLENDOP_SUBTRACT:
+      return GL_FUNC_SUBTRACT;
+    case D3DBLENDOP_REVSUBTRACT:
+      return GL_FUNC_REVERSE_SUBTRACT;
+    case D3DBLENDOP_MIN:
+      return GL_MIN;
+    case D3DBLENDOP_MAX:
+      return GL_MAX;
+    case D3DBLENDOP_ADD:
+    default:
+      return GL_FUNC_ADD;
+  }
+}
+
+std::array<float, 4> ColorOf(DWORD argb) {
+  return {static_cast<float>((argb >> 16) & 0xFF) / 255.0f,
+          static_cast<float>((argb >> 8) & 0xFF) / 255.0f, static_cast<float>(argb & 0xFF) / 255.0f,
+          static_cast<float>(argb >> 24) / 255.0f};
+}
+
+GLint AddressMode(DWORD mode) {
+  switch (mode) {
+    case D3DTADDRESS_MIRROR:
+    case D3DTADDRESS_MIRRORONCE:  // GL 3.3 has no mirror-once: mirrored repeat comes closest
+      return GL_MIRRORED_REPEAT;
+    case D3DTADDRESS_CLAMP:
+      return GL_CLAMP_TO_EDGE;
+    case D3DTADDRESS_BORDER:
+      return GL_CLAMP_TO_BORDER;
+    case D3DTADDRESS_WRAP:
+    default:
+      return GL_REPEAT;
+  }
+}
+
+GLint MinFilter(DWORD min, DWORD mip) {
+  const bool linear = min == D3DTEXF_LINEAR || min == D3DTEXF_ANISOTROPIC;
+  switch (mip) {
+    case D3DTEXF_NONE:
+      return linear ? GL_LINEAR : GL_NEAREST;
+    case D3DTEXF_POINT:
+      return linear ? GL_LINEAR_MIPMAP_NEAREST : GL_NEAREST_MIPMAP_NEAREST;
+    default:
+      return linear ? GL_LINEAR_MIPMAP_LINEAR : GL_NEAREST_MIPMAP_LINEAR;
+  }
+}
+
+}  // namespace
+
+HRESULT Device::DrawPrimitiveUP(D3DPRIMITIVETYPE type, UINT count, CONST void* vertices,
+                                UINT stride) {
+  if (!in_scene_) return D3DERR_INVALIDCALL;
+  PrimitiveShape shape{};
+  if (!Shape(type, &shape) || vertices == nullptr || count == 0 || count > kMaxPrimitiveCount) {
+    return D3DERR_INVALIDCALL;
+  }
+  auto layout_it = layouts_.find(state_.fvf);
+  if (layout_it == layouts_.end()) {
+    FvfLayout parsed;
+    std::string why;
+    if (!ParseFvf(state_.fvf, &parsed, &why)) {
+      WarnOnce(why + "; such draws are refused");
+      return D3DERR_INVALIDCALL;
+    }
+    layout_it = layouts_.emplace(state_.fvf, parsed).first;
+  }
+  const FvfLayout& layout = layout_it->second;
+  if (stride < layout.size || stride > kMaxStride) return D3DERR_INVALIDCALL;
+
+  // The bytes the draw reads: whole strides up to the last vertex, and of
+  // that one only its own size, never past what the caller handed in.
+  const UINT vertex_count = count * shape.vertices_per_primitive + shape.extra_vertices;
+  const std::size_t bytes =
+      static_cast<std::size_t>(vertex_count - 1) * stride + static_cast<std::size_t>(layout.size);
+
+  if (!context_->MakeCurrent()) return D3DERR_DEVICELOST;
+  gl::GlStateCache& cache = context_->cache();
+  cache.BindDrawFramebuffer(framebuffer_);
+
+  Texture* texture = textures_[0];
+  const StageTexture sampled = texture == nullptr     ? StageTexture::kNone
+                               : texture->has_alpha() ? StageTexture::kWithAlpha
+                                                      : StageTexture::kOpaque;
+  const FfpKey key = MakeFfpKey(state_, layout, sampled);
+  Program* program = ProgramFor(key);
+  if (program == nullptr) return E_FAIL;
+  CheckUndrawnState(key);
+
+  cache.UseProgram(program->name);
+  const FfpUniforms uniforms = PackFfpUniforms(state_, key);
+  if (!program->uploaded || uniforms != program->last) {
+    GL_CALL(glUniform4fv(program->uniforms, uniform_slot::kCount, uniforms.data()));
+    program->last = uniforms;
+    program->uploaded = true;
+  }
+  ApplyFixedState();
+  if (texture != nullptr) {
+    ApplySampler();
+    cache.BindTexture2D(texture->Prepare());
+  }
+  stream_->Bind(vertices, bytes, state_.fvf, stride, layout,
+                state_.stage[0][D3DTSS_TEXCOORDINDEX] & 0xFFFFu);
+  GL_CALL(glDrawArrays(shape.mode, 0, static_cast<GLsizei>(vertex_count)));
+  return D3D_OK;
+}
+
+Device::Program* Device::ProgramFor(const FfpKey& key) {
+  for (auto& entry : programs_) {
+    if (entry.first == key) return entry.second->name != 0 ? entry.second.get() : nullptr;
+  }
+  auto program = std::make_unique<Program>();
+  program->name = gl::BuildProgram(FfpVertexShader(key), FfpFragmentShader(key));
+  if (program->name != 0) {
+    program->uniforms = GL_CALL(glGetUniformLocation(program->name, "u"));
+    // Samplers default to unit 0, where the texture goes.
+    platform::MarkStartupPhase("shaders");
+  } else {
+    std::fprintf(stderr, "pelto: drawing with state %s is not possible\n", KeyString(key).c_str());
+  }
+  programs_.emplace_back(key, std::move(program));  // a failure is remembered, not retried
+  return programs_.back().second->name != 0 ? programs_.back().second.get() : nullptr;
+}
+
+void Device::ApplyFixedState() {
+  gl::GlStateCache& cache = context_->cache();
+  const auto& r = state_.render;
+
+  const bool depth_on = has_depth_ && r[D3DRS_ZENABLE] != D3DZB_FALSE;
+  cache.SetDepth({depth_on, r[D3DRS_ZWRITEENABLE] != FALSE, CompareFunc(r[D3DRS_ZFUNC])});
+
+  gl::BlendState blend;
+  blend.enabled = r[D3DRS_ALPHABLENDENABLE] != FALSE;
+  if (blend.enabled) {
+    BlendPair(r[D3DRS_SRCBLEND], r[D3DRS_DESTBLEND], &blend.src_rgb, &blend.dst_rgb);
+    blend.op_rgb = BlendOp(r[D3DRS_BLENDOP]);
+    if (r[D3DRS_SEPARATEALPHABLENDENABLE]) {
+      BlendPair(r[D3DRS_SRCBLENDALPHA], r[D3DRS_DESTBLENDALPHA], &blend.src_alpha,
+                &blend.dst_alpha);
+      blend.op_alpha = BlendOp(r[D3DRS_BLENDOPALPHA]);
+    } else {
+      blend.src_alpha = blend.src_rgb;
+      blend.dst_alpha = blend.dst_rgb;
+      blend.op_alpha = blend.op_rgb;
+    }
+    constexpr DWORD kBlendFactorState = 193;
+    blend.constant = ColorOf(r[kBlendFactorState]);
+  }
+  cache.SetBlend(blend);
+
+  // Rows are stored top-down, so the winding GL sees is the one Direct3D
+  // sees on its y-down screen: Direct3D's counter-clockwise is GL's
+  // clockwise, the back face under GL's default front face.
+  switch (r[D3DRS_CULLMODE]) {
+    case D3DCULL_CCW:
+      cache.SetCull(GL_BACK);
+      break;
+    case D3DCULL_CW:
+      cache.SetCull(GL_FRONT);
+      break;
+    default:
+      cache.SetCull(0);
+      break;
+  }
+  cache.SetColorMask(r[D3DRS_COLORWRITEENABLE] & 0xF);
+  switch (r[D3DRS_FILLMODE]) {
+    case D3DFILL_POINT:
+      cache.SetPolygonMode(GL_POINT);
+      break;
+    case D3DFILL_WIREFRAME:
+      cache.SetPolygonMode(GL_LINE);
+      break;
+    default:
+      cache.SetPolygonMode(GL_FILL);
+      break;
+  }
+  const D3DVIEWPORT9& v = state_.viewport;
+  const gl::RectI rect{static_cast<GLint>(v.X), static_cast<GLint>(v.Y),
+                       static_cast<GLsizei>(v.Width), static_cast<GLsizei>(v.Height)};
+  cache.SetViewport(rect, v.MinZ, v.MaxZ);
+  // Direct3D draws nothing outside the viewport; GL's clipping alone would
+  // let the half-pixel shift spill one column and row past it.
+  cache.SetScissor(rect);
+}
+
+void Device::ApplySampler() {
+  const auto& s = state_.sampler[0];
+  if (sampler_known_ && s == sampler_applied_) {
+    context_->cache().BindSampler(sampler_);
+    return;
+  }
+  auto changed = [&](D3DSAMPLERSTATETYPE type) {
+    return !sampler_known_ || s[type] != sampler_applied_[type];
+  };
+  if (changed(D3DSAMP_MINFILTER) || changed(D3DSAMP_MIPFILTER)) {
+    GL_CALL(glSamplerParameteri(sampler_, GL_TEXTURE_MIN_FILTER,
+                                MinFilter(s[D3DSAMP_MINFILTER], s[D3DSAMP_MIPFILTER])));
+  }
+  if (changed(D3DSAMP_MAGFILTER)) {
+    const bool linear =
+        s[D3DSAMP_MAGFILTER] == D3DTEXF_LINEAR || s[D3DSAMP_MAGFILTER] == D3DTEXF_ANISOTROPIC;
+    GL_CALL(glSamplerParameteri(sampler_, GL_TEXTURE_MAG_FILTER, linear ? GL_LINEAR : GL_NEAREST));
+  }
+  if (changed(D3DSAMP_ADDRESSU)) {
+    GL_CALL(glSamplerParameteri(sampler_, GL_TEXTURE_WRAP_S, AddressMode(s[D3DSAMP_ADDRESSU])));
+  }
+  if (changed(D3DSAMP_ADDRESSV)) {
+    GL_CALL(glSamplerParameteri(sampler_, GL_TEXTURE_WRAP_T, AddressMode(s[D3DSAMP_ADDRESSV])));
+  }
+  if (changed(D3DSAMP_BORDERCOLOR)) {
+    const std::array<float, 4> border = ColorOf(s[D3DSAMP_BORDERCOLOR]);
+    GL_CALL(glSamplerParameterfv(sampler_, GL_TEXTURE_BORDER_COLOR, border.data()));
+  }
+  if (changed(D3DSAMP_MAXMIPLEVEL)) {
+    // The largest level used; 0 is the top.
+    GL_CALL(glSamplerParameterf(sampler_, GL_TEXTURE_MIN_LOD,
+                                static_cast<float>(s[D3DSAMP_MAXMIPLEVEL])));
+  }
+  if (changed(D3DSAMP_MIPMAPLODBIAS)) {
+    GL_CALL(
+        glSamplerParameterf(sampler_, GL_TEXTURE_LOD_BIAS, StateFloat(s[D3DSAMP_MIPMAPLODBIAS])));
+  }
+  sampler_applied_ = s;
+  sampler_known_ = true;
+  context_->cache().BindSampler(sampler_);
+}
+
+void Device::CheckUndrawnState(const FfpKey& key) {
+  const auto& r = state_.render;
+  if (state_.stage[1][D3DTSS_COLOROP] != D3DTOP_DISABLE && key.color_op != D3DTOP_DISABLE) {
+    WarnOnce("texture stages after the first are not drawn");
+  }
+  if (!StageOpsSupported(key)) {
+    WarnOnce("a texture stage operation beyond BLENDCURRENTALPHA is drawn as MODULATE");
+  }
+  if ((state_.stage[0][D3DTSS_TEXCOORDINDEX] & 0xFFFF0000u) != 0 ||
+      state_.stage[0][D3DTSS_TEXTURETRANSFORMFLAGS] != 0) {
+    WarnOnce("generated and transformed texture coordinates are not drawn");
+  }
+  if (r[D3DRS_CLIPPLANEENABLE] != 0) WarnOnce("user clip planes are not drawn");
+  if (r[D3DRS_VERTEXBLEND] != 0) WarnOnce("vertex blending is not drawn");
+  if (r[D3DRS_STENCILENABLE] != FALSE) WarnOnce("the depth buffer has no stencil: stencil is off");
+  if (key.lighting) {
+    int enabled = 0;
+    for (const auto& entry : state_.lights) enabled += entry.second.enabled ? 1 : 0;
+    if (enabled > static_cast<int>(kMaxActiveLights)) {
+      WarnOnce("more than 8 lights are enabled; the first 8 by index are drawn");
+    }
+  }
+}
+
+}  // namespace pelto::d3d9

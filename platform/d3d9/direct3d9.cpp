@@ -1,0 +1,204 @@
+// Direct3DCreate9 and the Direct3D object: one adapter (the GL driver), one
+// device type (HAL), windowed devices only.
+#include <cstdio>
+#include <new>
+#include <string>
+
+#include "d3d9/device.h"
+#include "d3d9/device_factory.h"
+#include "gl/gl_api.h"
+
+namespace pelto::d3d9 {
+namespace {
+
+constexpr DWORD kVertexProcessingFlags = D3DCREATE_SOFTWARE_VERTEXPROCESSING |
+                                         D3DCREATE_HARDWARE_VERTEXPROCESSING |
+                                         D3DCREATE_MIXED_VERTEXPROCESSING;
+constexpr UINT kMaxBackBufferSize = 16384;
+
+// The checks CreateDevice makes of the presentation parameters that do not
+// depend on the window. Returns a failed HRESULT and sets *why on failure.
+HRESULT CheckPresentParameters(const D3DPRESENT_PARAMETERS& p, std::string* why) {
+  if (!p.Windowed) {
+    *why = "only windowed devices are supported (Windowed must be TRUE)";
+    return D3DERR_INVALIDCALL;
+  }
+  if (p.BackBufferFormat != D3DFMT_UNKNOWN && p.BackBufferFormat != D3DFMT_X8R8G8B8 &&
+      p.BackBufferFormat != D3DFMT_A8R8G8B8) {
+    *why = "back buffer format " + std::to_string(p.BackBufferFormat) + " is not supported";
+    return D3DERR_INVALIDCALL;
+  }
+  if (p.BackBufferCount > 3) {
+    *why = "at most 3 back buffers can be asked for";
+    return D3DERR_INVALIDCALL;
+  }
+  if (p.MultiSampleType != D3DMULTISAMPLE_NONE) {
+    *why = "multisampled back buffers are not supported";
+    return D3DERR_NOTAVAILABLE;
+  }
+  if (p.SwapEffect < D3DSWAPEFFECT_DISCARD || p.SwapEffect > D3DSWAPEFFECT_COPY) {
+    *why = "unknown swap effect " + std::to_string(p.SwapEffect);
+    return D3DERR_INVALIDCALL;
+  }
+  if (p.EnableAutoDepthStencil && p.AutoDepthStencilFormat != D3DFMT_D16 &&
+      p.AutoDepthStencilFormat != D3DFMT_D24X8 && p.AutoDepthStencilFormat != D3DFMT_D32) {
+    *why = "depth format " + std::to_string(p.AutoDepthStencilFormat) +
+           " is not supported (D16, D24X8 and D32 are)";
+    return D3DERR_INVALIDCALL;
+  }
+  return D3D_OK;
+}
+
+class Direct3D9 final : public IDirect3D9 {
+ public:
+  HRESULT QueryInterface(REFIID, void** object) override {
+    if (object == nullptr) return E_POINTER;
+    *object = nullptr;
+    return E_NOINTERFACE;
+  }
+  ULONG AddRef() override { return ++refs_; }
+  ULONG Release() override {
+    const ULONG left = --refs_;
+    if (left == 0) delete this;
+    return left;
+  }
+
+  UINT GetAdapterCount() override { return 1; }
+
+  HRESULT CreateDevice(UINT adapter, D3DDEVTYPE type, HWND focus, DWORD behavior,
+                       D3DPRESENT_PARAMETERS* params, IDirect3DDevice9** out) override {
+    if (out == nullptr) return D3DERR_INVALIDCALL;
+    *out = nullptr;
+    std::string why;
+    const HRESULT hr = CreateChecked(adapter, type, focus, behavior, params, out, &why);
+    if (FAILED(hr))
+      std::fprintf(stderr, "pelto: cannot create the Direct3D device: %s\n", why.c_str());
+    return hr;
+  }
+
+ private:
+  ~Direct3D9() = default;
+
+  HRESULT CreateChecked(UINT adapter, D3DDEVTYPE type, HWND focus, DWORD behavior,
+                        D3DPRESENT_PARAMETERS* params, IDirect3DDevice9** out, std::string* why) {
+    if (params == nullptr) {
+      *why = "no presentation parameters";
+      return D3DERR_INVALIDCALL;
+    }
+    if (adapter != D3DADAPTER_DEFAULT) {
+      *why = "adapter " + std::to_string(adapter) + " does not exist (there is one adapter)";
+      return D3DERR_INVALIDCALL;
+    }
+    if (type != D3DDEVTYPE_HAL) {
+      *why = "only the HAL device type is available";
+      return type == D3DDEVTYPE_REF || type == D3DDEVTYPE_SW || type == D3DDEVTYPE_NULLREF
+                 ? D3DERR_NOTAVAILABLE
+                 : D3DERR_INVALIDCALL;
+    }
+    const DWORD processing = behavior & kVertexProcessingFlags;
+    if (processing != D3DCREATE_SOFTWARE_VERTEXPROCESSING &&
+        processing != D3DCREATE_HARDWARE_VERTEXPROCESSING &&
+        processing != D3DCREATE_MIXED_VERTEXPROCESSING) {
+      *why = "the behaviour flags must name exactly one kind of vertex processing";
+      return D3DERR_INVALIDCALL;
+    }
+    const HWND window = params->hDeviceWindow != nullptr ? params->hDeviceWindow : focus;
+    if (window == nullptr) {
+      *why = "neither a focus window nor a device window was given";
+      return D3DERR_INVALIDCALL;
+    }
+    const HRESULT checked = CheckPresentParameters(*params, why);
+    if (FAILED(checked)) return checked;
+
+    UINT width = params->BackBufferWidth;
+    UINT height = params->BackBufferHeight;
+    if (width == 0 || height == 0) {
+      RECT client{};
+      if (!GetClientRect(window, &client)) {
+        *why = "the window's client area cannot be read (is it a window of this program?)";
+        return D3DERR_INVALIDCALL;
+      }
+      // A minimised window has no client area; Direct3D then uses 1 pixel.
+      if (width == 0) width = static_cast<UINT>(std::max<LONG>(1, client.right - client.left));
+      if (height == 0) height = static_cast<UINT>(std::max<LONG>(1, client.bottom - client.top));
+    }
+    if (width > kMaxBackBufferSize || height > kMaxBackBufferSize) {
+      *why = "the back buffer would be larger than 16384 pixels";
+      return D3DERR_INVALIDCALL;
+    }
+
+    std::string surface_error;
+    std::unique_ptr<platform::GlSurface> surface =
+        platform::CreateGlSurfaceForWindow(window, &surface_error);
+    if (surface == nullptr) {
+      *why = "no OpenGL 3.3 context for the window: " + surface_error;
+      return D3DERR_NOTAVAILABLE;
+    }
+    D3DPRESENT_PARAMETERS used = *params;
+    used.hDeviceWindow = window;
+    const HRESULT hr = Device::Create(this, std::move(surface), used, width, height, out, why);
+    if (SUCCEEDED(hr)) {
+      // Direct3D writes back what it chose.
+      params->BackBufferWidth = width;
+      params->BackBufferHeight = height;
+      if (params->BackBufferFormat == D3DFMT_UNKNOWN) params->BackBufferFormat = D3DFMT_X8R8G8B8;
+      if (params->BackBufferCount == 0) params->BackBufferCount = 1;
+    }
+    return hr;
+  }
+
+  ULONG refs_ = 1;
+};
+
+}  // namespace
+
+IDirect3D9* NewDirect3D9() { return new (std::nothrow) Direct3D9(); }
+
+}  // namespace pelto::d3d9
+
+IDirect3D9* WINAPI Direct3DCreate9(UINT SDKVersion) {
+  if (SDKVersion != D3D_SDK_VERSION) return nullptr;
+  return pelto::d3d9::NewDirect3D9();
+}
+
+namespace pelto::platform {
+
+HRESULT CreateDeviceOnSurface(std::unique_ptr<GlSurface> surface,
+                              const D3DPRESENT_PARAMETERS& params, int width, int height,
+                              IDirect3DDevice9** device) {
+  if (device == nullptr) return D3DERR_INVALIDCALL;
+  *device = nullptr;
+  std::string why;
+  HRESULT hr = D3D_OK;
+  if (width <= 0 || height <= 0 || width > 16384 || height > 16384) {
+    why = "the back buffer size must be 1 to 16384 pixels each way";
+    hr = D3DERR_INVALIDCALL;
+  } else {
+    hr = d3d9::CheckPresentParameters(params, &why);
+  }
+  if (SUCCEEDED(hr)) {
+    IDirect3D9* d3d = d3d9::NewDirect3D9();
+    if (d3d == nullptr) return E_OUTOFMEMORY;
+    hr = d3d9::Device::Create(d3d, std::move(surface), params, static_cast<UINT>(width),
+                              static_cast<UINT>(height), device, &why);
+    d3d->Release();  // the device holds its own reference
+  }
+  if (FAILED(hr))
+    std::fprintf(stderr, "pelto: cannot create the Direct3D device: %s\n", why.c_str());
+  return hr;
+}
+
+bool ReadBackBufferRgb(IDirect3DDevice9* device, std::vector<std::uint8_t>* rgb, int* width,
+                       int* height) {
+  auto* ours = dynamic_cast<d3d9::Device*>(device);
+  return ours != nullptr && ours->ReadRgb(rgb, width, height);
+}
+
+std::uint64_t DeviceVertexUploads(IDirect3DDevice9* device) {
+  auto* ours = dynamic_cast<d3d9::Device*>(device);
+  return ours != nullptr ? ours->vertex_uploads() : 0;
+}
+
+std::uint64_t GlCallCount() { return gl::CallCount(); }
+
+}  // namespace pelto::platform

@@ -1,0 +1,139 @@
+#include "d3d9/ffp_key.h"
+
+#include <cstdio>
+
+namespace pelto::d3d9 {
+namespace {
+
+// A material colour taken from a vertex colour needs COLORVERTEX and that
+// colour in the vertex; otherwise the material's own colour serves.
+MaterialSource Source(const DeviceState& state, D3DRENDERSTATETYPE which, const FvfLayout& layout) {
+  if (!state.render[D3DRS_COLORVERTEX]) return MaterialSource::kMaterial;
+  switch (state.render[which]) {
+    case D3DMCS_COLOR1:
+      return layout.diffuse >= 0 ? MaterialSource::kVertexDiffuse : MaterialSource::kMaterial;
+    case D3DMCS_COLOR2:
+      return layout.specular >= 0 ? MaterialSource::kVertexSpecular : MaterialSource::kMaterial;
+    default:
+      return MaterialSource::kMaterial;
+  }
+}
+
+bool ValidFogMode(DWORD mode) {
+  return mode == D3DFOG_EXP || mode == D3DFOG_EXP2 || mode == D3DFOG_LINEAR;
+}
+
+// Whether stage 0's alpha is the sampled alpha, unmodified.
+bool AlphaIsTextureAlpha(const FfpKey& key) {
+  if (key.color_op == D3DTOP_DISABLE) return false;  // then the diffuse alpha passes
+  if (key.alpha_op == D3DTOP_SELECTARG1) return key.alpha_arg1 == D3DTA_TEXTURE;
+  if (key.alpha_op == D3DTOP_SELECTARG2) return key.alpha_arg2 == D3DTA_TEXTURE;
+  return false;
+}
+
+bool Passes(DWORD func, int value, int reference) {
+  switch (func) {
+    case D3DCMP_NEVER:
+      return false;
+    case D3DCMP_LESS:
+      return value < reference;
+    case D3DCMP_EQUAL:
+      return value == reference;
+    case D3DCMP_LESSEQUAL:
+      return value <= reference;
+    case D3DCMP_GREATER:
+      return value > reference;
+    case D3DCMP_NOTEQUAL:
+      return value != reference;
+    case D3DCMP_GREATEREQUAL:
+      return value >= reference;
+    default:
+      return true;
+  }
+}
+
+}  // namespace
+
+FfpKey MakeFfpKey(const DeviceState& state, const FvfLayout& layout, StageTexture texture) {
+  const auto& r = state.render;
+  FfpKey key;
+  key.has_normal = layout.normal >= 0;
+  key.has_diffuse = layout.diffuse >= 0;
+  key.has_specular = layout.specular >= 0;
+  const DWORD coord_set = state.stage[0][D3DTSS_TEXCOORDINDEX] & 0xFFFFu;
+  key.has_texcoord = coord_set < layout.texcoord_sets;
+
+  key.lighting = r[D3DRS_LIGHTING] != FALSE;
+  key.specular = r[D3DRS_SPECULARENABLE] != FALSE;
+  if (key.lighting) {
+    for (const auto& [index, slot] : state.lights) {
+      if (!slot.enabled || key.light_count == kMaxActiveLights) continue;
+      key.light_types[key.light_count++] = static_cast<std::uint8_t>(slot.light.Type);
+    }
+    key.local_viewer = r[D3DRS_LOCALVIEWER] != FALSE;
+    key.normalize_normals = r[D3DRS_NORMALIZENORMALS] != FALSE;
+    key.diffuse_source = Source(state, D3DRS_DIFFUSEMATERIALSOURCE, layout);
+    key.ambient_source = Source(state, D3DRS_AMBIENTMATERIALSOURCE, layout);
+    key.specular_source = Source(state, D3DRS_SPECULARMATERIALSOURCE, layout);
+    key.emissive_source = Source(state, D3DRS_EMISSIVEMATERIALSOURCE, layout);
+    if (!key.specular) {  // bits that change nothing without specular
+      key.local_viewer = true;
+      key.specular_source = MaterialSource::kMaterial;
+    }
+  }
+
+  if (r[D3DRS_FOGENABLE]) {
+    if (ValidFogMode(r[D3DRS_FOGTABLEMODE])) {
+      key.fog = FogKind::kPixel;
+      key.fog_mode = static_cast<std::uint8_t>(r[D3DRS_FOGTABLEMODE]);
+    } else if (ValidFogMode(r[D3DRS_FOGVERTEXMODE])) {
+      key.fog = FogKind::kVertex;
+      key.fog_mode = static_cast<std::uint8_t>(r[D3DRS_FOGVERTEXMODE]);
+      key.range_fog = r[D3DRS_RANGEFOGENABLE] != FALSE;
+    } else if (key.has_specular) {
+      key.fog = FogKind::kSupplied;
+    }
+  }
+
+  key.flat_shading = r[D3DRS_SHADEMODE] == D3DSHADE_FLAT;
+
+  key.texture = texture != StageTexture::kNone;
+  const auto& stage = state.stage[0];
+  key.color_op = static_cast<std::uint8_t>(stage[D3DTSS_COLOROP]);
+  key.color_arg1 = static_cast<std::uint8_t>(stage[D3DTSS_COLORARG1]);
+  key.color_arg2 = static_cast<std::uint8_t>(stage[D3DTSS_COLORARG2]);
+  key.alpha_op = static_cast<std::uint8_t>(stage[D3DTSS_ALPHAOP]);
+  key.alpha_arg1 = static_cast<std::uint8_t>(stage[D3DTSS_ALPHAARG1]);
+  key.alpha_arg2 = static_cast<std::uint8_t>(stage[D3DTSS_ALPHAARG2]);
+
+  if (r[D3DRS_ALPHATESTENABLE]) {
+    const DWORD func = r[D3DRS_ALPHAFUNC];
+    key.alpha_func = func >= D3DCMP_NEVER && func <= D3DCMP_ALWAYS
+                         ? static_cast<std::uint8_t>(func)
+                         : static_cast<std::uint8_t>(D3DCMP_ALWAYS);
+    if (texture != StageTexture::kWithAlpha && AlphaIsTextureAlpha(key)) {
+      const bool passes = Passes(key.alpha_func, 255, static_cast<int>(r[D3DRS_ALPHAREF] & 0xFF));
+      key.alpha_func = static_cast<std::uint8_t>(passes ? D3DCMP_ALWAYS : D3DCMP_NEVER);
+    }
+  }
+  return key;
+}
+
+std::string KeyString(const FfpKey& key) {
+  std::string lights;
+  for (int i = 0; i < key.light_count; ++i) lights += static_cast<char>('0' + key.light_types[i]);
+  char text[256];
+  std::snprintf(text, sizeof text,
+                "in=%d%d%d%d lit=%d[%s] spec=%d lv=%d norm=%d src=%d%d%d%d fog=%d/%d/%d flat=%d "
+                "tex=%d op=%d(%d,%d)/%d(%d,%d) atest=%d",
+                key.has_normal, key.has_diffuse, key.has_specular, key.has_texcoord, key.lighting,
+                lights.c_str(), key.specular, key.local_viewer, key.normalize_normals,
+                static_cast<int>(key.diffuse_source), static_cast<int>(key.ambient_source),
+                static_cast<int>(key.specular_source), static_cast<int>(key.emissive_source),
+                static_cast<int>(key.fog), key.fog_mode, key.range_fog, key.flat_shading,
+                key.texture, key.color_op, key.color_arg1, key.color_arg2, key.alpha_op,
+                key.alpha_arg1, key.alpha_arg2, key.alpha_func);
+  return text;
+}
+
+}  // namespace pelto::d3d9

@@ -1,0 +1,84 @@
+// The device state bits the fixed-function emulation's GLSL depends on. Two
+// draws with equal keys use the same program; everything else (matrices,
+// colours, fog distances) goes to the program as uniforms.
+#ifndef PELTO_PLATFORM_D3D9_FFP_KEY_H_
+#define PELTO_PLATFORM_D3D9_FFP_KEY_H_
+
+#include <d3d9.h>
+
+#include <array>
+#include <cstdint>
+#include <string>
+
+#include "d3d9/device_state.h"
+#include "d3d9/fvf_layout.h"
+
+namespace pelto::d3d9 {
+
+enum class MaterialSource : std::uint8_t { kMaterial, kVertexDiffuse, kVertexSpecular };
+
+enum class FogKind : std::uint8_t {
+  kNone,
+  kVertex,    // computed per vertex from FOGVERTEXMODE, interpolated
+  kPixel,     // computed per pixel from FOGTABLEMODE and the eye depth
+  kSupplied,  // the vertex's specular alpha is the fog amount
+};
+
+struct FfpKey {
+  // Vertex inputs.
+  bool has_normal = false;
+  bool has_diffuse = false;
+  bool has_specular = false;
+  bool has_texcoord = false;
+
+  // Lighting.
+  bool lighting = false;
+  std::uint8_t light_count = 0;  // enabled lights drawn, up to kMaxActiveLights
+  std::array<std::uint8_t, kMaxActiveLights> light_types{};  // D3DLIGHTTYPE
+  bool specular = false;  // SPECULARENABLE: computed and added after texturing
+  bool local_viewer = true;
+  bool normalize_normals = false;
+  MaterialSource diffuse_source = MaterialSource::kMaterial;
+  MaterialSource ambient_source = MaterialSource::kMaterial;
+  MaterialSource specular_source = MaterialSource::kMaterial;
+  MaterialSource emissive_source = MaterialSource::kMaterial;
+
+  // Fog.
+  FogKind fog = FogKind::kNone;
+  std::uint8_t fog_mode = D3DFOG_NONE;  // D3DFOGMODE for kVertex and kPixel
+  bool range_fog = false;
+
+  bool flat_shading = false;
+
+  // Texture stage 0 (later stages are not drawn).
+  bool texture = false;  // a texture is bound; otherwise it samples opaque white
+  std::uint8_t color_op = D3DTOP_MODULATE;
+  std::uint8_t color_arg1 = D3DTA_TEXTURE;
+  std::uint8_t color_arg2 = D3DTA_CURRENT;
+  std::uint8_t alpha_op = D3DTOP_SELECTARG1;
+  std::uint8_t alpha_arg1 = D3DTA_TEXTURE;
+  std::uint8_t alpha_arg2 = D3DTA_CURRENT;
+
+  std::uint8_t alpha_func = D3DCMP_ALWAYS;  // ALWAYS when the alpha test is off
+
+  bool operator==(const FfpKey&) const = default;
+};
+
+// What stage 0 samples: nothing (opaque white), a texture without alpha
+// (X8R8G8B8, alpha 1), or one with alpha.
+enum class StageTexture { kNone, kOpaque, kWithAlpha };
+
+// The key for drawing vertices of `layout` with `state`.
+//
+// Where the alpha that reaches the alpha test is 1 for certain (taken from a
+// texture without alpha, or from no texture), the test's outcome is known
+// and the key says ALWAYS or NEVER: a program that cannot discard lets the
+// driver test and write depth before shading.
+FfpKey MakeFfpKey(const DeviceState& state, const FvfLayout& layout, StageTexture texture);
+
+// A compact text form, for maps and messages.
+std::string KeyString(const FfpKey& key);
+
+}  // namespace pelto::d3d9
+
+#endif  // PELTO_PLATFORM_D3D9_FFP_KEY_H_

@@ -1,0 +1,41 @@
+// GLSL 3.30 text of the fixed-function emulation for one key: a pure
+// function of the key, so it can be checked without GL.
+//
+// Vertex stage: world x view x projection on row vectors; lighting per vertex
+// in camera space (directional, point and spot lights, global ambient,
+// material or vertex colours, specular only with SPECULARENABLE); vertex fog
+// (linear, exp, exp2; eye distance with RANGEFOGENABLE, else camera-space
+// z); then Direct3D's screen conventions turned into GL's: pixel centres on
+// integer coordinates, clip z 0..w, and rows stored top-down so that the
+// framebuffer's first row is Direct3D's row 0.
+// Pixel stage: texture stage 0 (later stages are not drawn), specular add,
+// alpha test against the 8-bit reference, table fog from the eye depth, fog
+// blend.
+#ifndef PELTO_PLATFORM_D3D9_FFP_SHADER_SOURCE_H_
+#define PELTO_PLATFORM_D3D9_FFP_SHADER_SOURCE_H_
+
+#include <string>
+
+#include "d3d9/ffp_key.h"
+
+namespace pelto::d3d9 {
+
+// Attribute locations the vertex stage reads.
+namespace attribute {
+constexpr unsigned kPosition = 0;
+constexpr unsigned kNormal = 1;
+constexpr unsigned kDiffuse = 2;
+constexpr unsigned kSpecular = 3;
+constexpr unsigned kTexcoord = 4;
+}  // namespace attribute
+
+std::string FfpVertexShader(const FfpKey& key);
+std::string FfpFragmentShader(const FfpKey& key);
+
+// Whether stage 0's operations are drawn exactly; false for operations the
+// emulation replaces with MODULATE.
+bool StageOpsSupported(const FfpKey& key);
+
+}  // namespace pelto::d3d9
+
+#endif  // PELTO_PLATFORM_D3D9_FFP_SHADER_SOURCE_H_

@@ -1,0 +1,85 @@
+#include "d3d9/vertex_stream.h"
+
+#include <cstring>
+
+#include "d3d9/ffp_shader_source.h"
+
+namespace pelto::d3d9 {
+namespace {
+
+const void* Offset(int bytes) {
+  return reinterpret_cast<const void*>(static_cast<std::uintptr_t>(bytes));
+}
+
+}  // namespace
+
+VertexStream::VertexStream(gl::GlStateCache* cache) : cache_(cache) {}
+
+VertexStream::~VertexStream() {
+  for (Slot& slot : slots_) {
+    if (slot.vertex_array != 0) GL_CALL(glDeleteVertexArrays(1, &slot.vertex_array));
+    if (slot.buffer != 0) GL_CALL(glDeleteBuffers(1, &slot.buffer));
+  }
+}
+
+void VertexStream::Bind(const void* data, std::size_t bytes, DWORD fvf, UINT stride,
+                        const FvfLayout& layout, UINT texcoord_set) {
+  ++clock_;
+  Slot* chosen = nullptr;
+  for (Slot& slot : slots_) {
+    if (slot.buffer != 0 && slot.bytes.size() == bytes &&
+        std::memcmp(slot.bytes.data(), data, bytes) == 0) {
+      chosen = &slot;
+      break;
+    }
+  }
+  if (chosen == nullptr) {
+    chosen = &slots_[0];
+    for (Slot& slot : slots_) {
+      if (slot.last_used < chosen->last_used) chosen = &slot;
+    }
+    if (chosen->buffer == 0) {
+      GL_CALL(glGenBuffers(1, &chosen->buffer));
+      GL_CALL(glGenVertexArrays(1, &chosen->vertex_array));
+    }
+    chosen->bytes.assign(static_cast<const std::uint8_t*>(data),
+                         static_cast<const std::uint8_t*>(data) + bytes);
+    cache_->BindArrayBuffer(chosen->buffer);
+    GL_CALL(glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(bytes), data, GL_STREAM_DRAW));
+    ++uploads_;
+  }
+  chosen->last_used = clock_;
+  cache_->BindVertexArray(chosen->vertex_array);
+  if (!chosen->has_layout || chosen->fvf != fvf || chosen->stride != stride ||
+      chosen->texcoord_set != texcoord_set) {
+    SetLayout(*chosen, layout, stride, texcoord_set);
+    chosen->has_layout = true;
+    chosen->fvf = fvf;
+    chosen->stride = stride;
+    chosen->texcoord_set = texcoord_set;
+  }
+}
+
+void VertexStream::SetLayout(Slot& slot, const FvfLayout& layout, UINT stride, UINT texcoord_set) {
+  cache_->BindArrayBuffer(slot.buffer);
+  const auto gl_stride = static_cast<GLsizei>(stride);
+  auto point = [&](GLuint location, int offset, GLint size, GLenum type, bool normalized) {
+    if (offset < 0) {
+      GL_CALL(glDisableVertexAttribArray(location));
+      return;
+    }
+    GL_CALL(glEnableVertexAttribArray(location));
+    GL_CALL(glVertexAttribPointer(location, size, type, normalized ? GL_TRUE : GL_FALSE, gl_stride,
+                                  Offset(offset)));
+  };
+  point(attribute::kPosition, 0, 3, GL_FLOAT, false);
+  point(attribute::kNormal, layout.normal, 3, GL_FLOAT, false);
+  // D3DCOLOR is 0xAARRGGBB: in memory B, G, R, A.
+  point(attribute::kDiffuse, layout.diffuse, GL_BGRA, GL_UNSIGNED_BYTE, true);
+  point(attribute::kSpecular, layout.specular, GL_BGRA, GL_UNSIGNED_BYTE, true);
+  const bool has_set = texcoord_set < layout.texcoord_sets;
+  const GLint dims = has_set && layout.texcoord_dims[texcoord_set] < 2 ? 1 : 2;
+  point(attribute::kTexcoord, has_set ? layout.texcoord[texcoord_set] : -1, dims, GL_FLOAT, false);
+}
+
+}  // namespace pelto::d3d9

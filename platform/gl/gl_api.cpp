@@ -1,0 +1,36 @@
+#include "gl/gl_api.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+
+namespace pelto::gl {
+namespace {
+
+std::uint64_t g_calls = 0;
+
+}  // namespace
+
+std::uint64_t CallCount() { return g_calls; }
+
+bool DebugChecksEnabled() {
+  static const bool enabled = [] {
+    const char* value = std::getenv("PELTO_GL_DEBUG");
+    return value != nullptr && std::strcmp(value, "1") == 0;
+  }();
+  return enabled;
+}
+
+CallScope::CallScope(const char* call, const char* file, int line)
+    : call_(call), file_(file), line_(line) {
+  ++g_calls;
+}
+
+CallScope::~CallScope() {
+  if (!DebugChecksEnabled()) return;
+  for (GLenum error = glGetError(); error != GL_NO_ERROR; error = glGetError()) {
+    std::fprintf(stderr, "pelto: GL error 0x%04x after %s (%s:%d)\n", error, call_, file_, line_);
+  }
+}
+
+}  // namespace pelto::gl

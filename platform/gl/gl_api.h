@@ -1,0 +1,43 @@
+// The OpenGL 3.3 core entry points, and the one way the platform calls them:
+// GL_CALL(glFoo(...)) counts the call (so a test can see how many calls a
+// frame makes) and, with PELTO_GL_DEBUG=1 in the environment, checks
+// glGetError after it and prints what failed. Without the switch the check
+// costs one branch.
+#ifndef PELTO_PLATFORM_GL_GL_API_H_
+#define PELTO_PLATFORM_GL_GL_API_H_
+
+#ifndef GL_GLEXT_PROTOTYPES
+#define GL_GLEXT_PROTOTYPES 1
+#endif
+#include <GL/glcorearb.h>
+
+#include <cstdint>
+
+namespace pelto::gl {
+
+// GL calls made through GL_CALL since the process started.
+std::uint64_t CallCount();
+
+// Whether PELTO_GL_DEBUG=1 asked for error checks (read once).
+bool DebugChecksEnabled();
+
+// Counts one call on construction; checks glGetError on destruction, that is
+// at the end of the full expression that made the call.
+class CallScope {
+ public:
+  CallScope(const char* call, const char* file, int line);
+  ~CallScope();
+  CallScope(const CallScope&) = delete;
+  CallScope& operator=(const CallScope&) = delete;
+
+ private:
+  const char* call_;
+  const char* file_;
+  int line_;
+};
+
+}  // namespace pelto::gl
+
+#define GL_CALL(expr) (::pelto::gl::CallScope(#expr, __FILE__, __LINE__), (expr))
+
+#endif  // PELTO_PLATFORM_GL_GL_API_H_

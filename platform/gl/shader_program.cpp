@@ -1,0 +1,78 @@
+#include "gl/shader_program.h"
+
+#include <cstdio>
+#include <sstream>
+#include <vector>
+
+namespace pelto::gl {
+namespace {
+
+void PrintNumbered(const std::string& source) {
+  std::istringstream lines(source);
+  std::string line;
+  for (int number = 1; std::getline(lines, line); ++number) {
+    std::fprintf(stderr, "%4d  %s\n", number, line.c_str());
+  }
+}
+
+std::string ShaderLog(GLuint shader) {
+  GLint length = 0;
+  GL_CALL(glGetShaderiv(shader, GL_INFO_LOG_LENGTH, &length));
+  std::vector<char> log(static_cast<std::size_t>(length > 0 ? length : 1), '\0');
+  GL_CALL(glGetShaderInfoLog(shader, static_cast<GLsizei>(log.size()), nullptr, log.data()));
+  return log.data();
+}
+
+std::string ProgramLog(GLuint program) {
+  GLint length = 0;
+  GL_CALL(glGetProgramiv(program, GL_INFO_LOG_LENGTH, &length));
+  std::vector<char> log(static_cast<std::size_t>(length > 0 ? length : 1), '\0');
+  GL_CALL(glGetProgramInfoLog(program, static_cast<GLsizei>(log.size()), nullptr, log.data()));
+  return log.data();
+}
+
+GLuint Compile(GLenum stage, const std::string& source) {
+  const GLuint shader = GL_CALL(glCreateShader(stage));
+  const char* text = source.c_str();
+  GL_CALL(glShaderSource(shader, 1, &text, nullptr));
+  GL_CALL(glCompileShader(shader));
+  GLint ok = GL_FALSE;
+  GL_CALL(glGetShaderiv(shader, GL_COMPILE_STATUS, &ok));
+  if (ok == GL_TRUE) return shader;
+  std::fprintf(stderr, "pelto: the %s shader did not compile:\n%s\n",
+               stage == GL_VERTEX_SHADER ? "vertex" : "fragment", ShaderLog(shader).c_str());
+  PrintNumbered(source);
+  GL_CALL(glDeleteShader(shader));
+  return 0;
+}
+
+}  // namespace
+
+GLuint BuildProgram(const std::string& vertex_source, const std::string& fragment_source) {
+  const GLuint vertex = Compile(GL_VERTEX_SHADER, vertex_source);
+  if (vertex == 0) return 0;
+  const GLuint fragment = Compile(GL_FRAGMENT_SHADER, fragment_source);
+  if (fragment == 0) {
+    GL_CALL(glDeleteShader(vertex));
+    return 0;
+  }
+  const GLuint program = GL_CALL(glCreateProgram());
+  GL_CALL(glAttachShader(program, vertex));
+  GL_CALL(glAttachShader(program, fragment));
+  GL_CALL(glLinkProgram(program));
+  GL_CALL(glDeleteShader(vertex));
+  GL_CALL(glDeleteShader(fragment));
+  GLint ok = GL_FALSE;
+  GL_CALL(glGetProgramiv(program, GL_LINK_STATUS, &ok));
+  if (ok == GL_TRUE) return program;
+  std::fprintf(stderr, "pelto: the shader program did not link:\n%s\n",
+               ProgramLog(program).c_str());
+  std::fprintf(stderr, "-- vertex shader --\n");
+  PrintNumbered(vertex_source);
+  std::fprintf(stderr, "-- fragment shader --\n");
+  PrintNumbered(fragment_source);
+  GL_CALL(glDeleteProgram(program));
+  return 0;
+}
+
+}  // namespace pelto::gl

@@ -1,0 +1,132 @@
+// A GL 3.3 core context with no window: EGL on the surfaceless platform
+// (Mesa's, so no display server is needed), or the default display when that
+// platform is missing. Frames stay in the device's framebuffer; Swap does
+// nothing and there is no display refresh to sync to.
+#include <EGL/egl.h>
+#include <EGL/eglext.h>
+
+#include <cstdio>
+#include <cstring>
+#include <string>
+
+#include "common/gl_surface.h"
+
+namespace pelto::platform {
+namespace {
+
+std::string EglError(const char* what) {
+  char code[16];
+  std::snprintf(code, sizeof code, "0x%04x", static_cast<unsigned>(eglGetError()));
+  return std::string(what) + " failed (EGL error " + code + ")";
+}
+
+bool HasExtension(const char* list, const char* name) {
+  if (list == nullptr) return false;
+  const std::size_t length = std::strlen(name);
+  for (const char* at = std::strstr(list, name); at != nullptr; at = std::strstr(at + 1, name)) {
+    const bool starts = at == list || at[-1] == ' ';
+    const bool ends = at[length] == '\0' || at[length] == ' ';
+    if (starts && ends) return true;
+  }
+  return false;
+}
+
+EGLDisplay OpenDisplay() {
+  const char* client = eglQueryString(EGL_NO_DISPLAY, EGL_EXTENSIONS);
+  if (HasExtension(client, "EGL_MESA_platform_surfaceless")) {
+    EGLDisplay display =
+        eglGetPlatformDisplay(EGL_PLATFORM_SURFACELESS_MESA, EGL_DEFAULT_DISPLAY, nullptr);
+    if (display != EGL_NO_DISPLAY && eglInitialize(display, nullptr, nullptr)) return display;
+  }
+  EGLDisplay display = eglGetDisplay(EGL_DEFAULT_DISPLAY);
+  if (display != EGL_NO_DISPLAY && eglInitialize(display, nullptr, nullptr)) return display;
+  return EGL_NO_DISPLAY;
+}
+
+class SurfacelessGlSurface final : public GlSurface {
+ public:
+  SurfacelessGlSurface(EGLDisplay display, EGLContext context, int width, int height)
+      : display_(display), context_(context), width_(width), height_(height) {}
+  ~SurfacelessGlSurface() override {
+    if (eglGetCurrentContext() == context_) {
+      eglMakeCurrent(display_, EGL_NO_SURFACE, EGL_NO_SURFACE, EGL_NO_CONTEXT);
+    }
+    // The display stays initialised: EGL shares it with any other context.
+    eglDestroyContext(display_, context_);
+  }
+  SurfacelessGlSurface(const SurfacelessGlSurface&) = delete;
+  SurfacelessGlSurface& operator=(const SurfacelessGlSurface&) = delete;
+
+  bool MakeCurrent() override {
+    if (eglGetCurrentContext() == context_) return true;
+    return eglMakeCurrent(display_, EGL_NO_SURFACE, EGL_NO_SURFACE, context_) == EGL_TRUE;
+  }
+  bool IsHeadless() const override { return true; }
+  void GetDrawableSize(int* width, int* height) const override {
+    *width = width_;
+    *height = height_;
+  }
+  void Swap() override {}
+  // Nothing is shown, so nothing can wait for a refresh: a request for
+  // vsync is refused and the caller paces.
+  bool SetSwapInterval(bool vsync) override { return !vsync; }
+  int RefreshRateHz() const override { return 0; }
+
+ private:
+  EGLDisplay display_;
+  EGLContext context_;
+  int width_;
+  int height_;
+};
+
+}  // namespace
+
+std::unique_ptr<GlSurface> CreateSurfacelessGlSurface(int width, int height, std::string* error) {
+  std::string ignored;
+  if (error == nullptr) error = &ignored;
+  if (width <= 0 || height <= 0) {
+    *error = "a GL surface needs a positive size";
+    return nullptr;
+  }
+  EGLDisplay display = OpenDisplay();
+  if (display == EGL_NO_DISPLAY) {
+    *error = EglError("opening an EGL display (surfaceless or default)");
+    return nullptr;
+  }
+  if (!HasExtension(eglQueryString(display, EGL_EXTENSIONS), "EGL_KHR_surfaceless_context")) {
+    *error = "the EGL driver cannot make a context current without a surface";
+    return nullptr;
+  }
+  if (!eglBindAPI(EGL_OPENGL_API)) {
+    *error = EglError("selecting desktop OpenGL (eglBindAPI)");
+    return nullptr;
+  }
+  const EGLint config_attribs[] = {EGL_RENDERABLE_TYPE, EGL_OPENGL_BIT, EGL_SURFACE_TYPE, 0,
+                                   EGL_NONE};
+  EGLConfig config = nullptr;
+  EGLint count = 0;
+  if (!eglChooseConfig(display, config_attribs, &config, 1, &count) || count < 1) {
+    *error = "no EGL configuration renders desktop OpenGL";
+    return nullptr;
+  }
+  const EGLint context_attribs[] = {EGL_CONTEXT_MAJOR_VERSION,
+                                    3,
+                                    EGL_CONTEXT_MINOR_VERSION,
+                                    3,
+                                    EGL_CONTEXT_OPENGL_PROFILE_MASK,
+                                    EGL_CONTEXT_OPENGL_CORE_PROFILE_BIT,
+                                    EGL_NONE};
+  EGLContext context = eglCreateContext(display, config, EGL_NO_CONTEXT, context_attribs);
+  if (context == EGL_NO_CONTEXT) {
+    *error = EglError("creating an OpenGL 3.3 core context");
+    return nullptr;
+  }
+  if (!eglMakeCurrent(display, EGL_NO_SURFACE, EGL_NO_SURFACE, context)) {
+    *error = EglError("making the OpenGL context current");
+    eglDestroyContext(display, context);
+    return nullptr;
+  }
+  return std::make_unique<SurfacelessGlSurface>(display, context, width, height);
+}
+
+}  // namespace pelto::platform

@@ -1,0 +1,121 @@
+// Direct3DCreate9 and CreateDevice on a window of the headless window system.
+#include <string>
+
+#include "tests/platform/d3d9/device_fixture.h"
+
+namespace pelto::test {
+namespace {
+
+class CreationTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    WNDCLASSEXA wc{};
+    wc.cbSize = sizeof wc;
+    wc.lpfnWndProc = DefWindowProcA;
+    wc.hInstance = GetModuleHandleA(nullptr);
+    wc.lpszClassName = "PeltoDeviceCreationTest";
+    RegisterClassExA(&wc);
+    hwnd_ = CreateWindowExA(0, "PeltoDeviceCreationTest", "test", WS_OVERLAPPEDWINDOW, 100, 100,
+                            640, 480, nullptr, nullptr, GetModuleHandleA(nullptr), nullptr);
+    ASSERT_NE(hwnd_, nullptr);
+    d3d_ = Direct3DCreate9(D3D_SDK_VERSION);
+    ASSERT_NE(d3d_, nullptr);
+    params_.Windowed = TRUE;
+    params_.SwapEffect = D3DSWAPEFFECT_DISCARD;
+    params_.EnableAutoDepthStencil = TRUE;
+    params_.AutoDepthStencilFormat = D3DFMT_D16;
+  }
+  void TearDown() override {
+    if (d3d_ != nullptr) {
+      EXPECT_EQ(d3d_->Release(), 0u);
+    }
+    if (hwnd_ != nullptr) DestroyWindow(hwnd_);
+  }
+  HRESULT Create(D3DPRESENT_PARAMETERS* params, IDirect3DDevice9** device,
+                 DWORD flags = D3DCREATE_SOFTWARE_VERTEXPROCESSING) {
+    return d3d_->CreateDevice(D3DADAPTER_DEFAULT, D3DDEVTYPE_HAL, hwnd_, flags, params, device);
+  }
+
+  HWND hwnd_ = nullptr;
+  IDirect3D9* d3d_ = nullptr;
+  D3DPRESENT_PARAMETERS params_{};
+};
+
+TEST(Direct3DCreate9Test, OnlyTheSdkVersionOfThisHeaderIsAccepted) {
+  EXPECT_EQ(Direct3DCreate9(30), nullptr);
+  EXPECT_EQ(Direct3DCreate9(32), nullptr);
+  IDirect3D9* d3d = Direct3DCreate9(31);
+  ASSERT_NE(d3d, nullptr);
+  EXPECT_EQ(d3d->GetAdapterCount(), 1u);
+  EXPECT_EQ(d3d->Release(), 0u);
+}
+
+TEST_F(CreationTest, ZeroSizeTakesTheClientAreaAndTheDeviceHoldsItsDirect3D) {
+  IDirect3DDevice9* device = nullptr;
+  ASSERT_EQ(Create(&params_, &device), D3D_OK);
+  ASSERT_NE(device, nullptr);
+  RECT client{};
+  ASSERT_TRUE(GetClientRect(hwnd_, &client));
+  D3DVIEWPORT9 viewport{};
+  ASSERT_EQ(device->GetViewport(&viewport), D3D_OK);
+  EXPECT_EQ(viewport.Width, static_cast<DWORD>(client.right - client.left));
+  EXPECT_EQ(viewport.Height, static_cast<DWORD>(client.bottom - client.top));
+  EXPECT_EQ(params_.BackBufferWidth, viewport.Width);  // written back, as Direct3D does
+
+  IDirect3D9* owner = nullptr;
+  ASSERT_EQ(device->GetDirect3D(&owner), D3D_OK);
+  EXPECT_EQ(owner, d3d_);
+  owner->Release();
+  // The device keeps its Direct3D object alive: releasing ours first is fine.
+  EXPECT_EQ(d3d_->Release(), 1u);
+  d3d_ = nullptr;
+  EXPECT_EQ(device->Release(), 0u);
+}
+
+TEST_F(CreationTest, BadRequestsFailWithNoDeviceAndOneLineSayingWhy) {
+  struct Case {
+    const char* what;
+    void (*change)(D3DPRESENT_PARAMETERS*, D3DDEVTYPE*, DWORD*, HWND*);
+    HRESULT expected;
+  };
+  const Case cases[] = {
+      {"full screen",
+       [](D3DPRESENT_PARAMETERS* p, D3DDEVTYPE*, DWORD*, HWND*) { p->Windowed = FALSE; },
+       D3DERR_INVALIDCALL},
+      {"reference device",
+       [](D3DPRESENT_PARAMETERS*, D3DDEVTYPE* t, DWORD*, HWND*) { *t = D3DDEVTYPE_REF; },
+       D3DERR_NOTAVAILABLE},
+      {"no vertex processing", [](D3DPRESENT_PARAMETERS*, D3DDEVTYPE*, DWORD* f, HWND*) { *f = 0; },
+       D3DERR_INVALIDCALL},
+      {"no window", [](D3DPRESENT_PARAMETERS*, D3DDEVTYPE*, DWORD*, HWND* w) { *w = nullptr; },
+       D3DERR_INVALIDCALL},
+      {"stencil format",
+       [](D3DPRESENT_PARAMETERS* p, D3DDEVTYPE*, DWORD*, HWND*) {
+         p->AutoDepthStencilFormat = D3DFMT_D24S8;
+       },
+       D3DERR_INVALIDCALL},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    D3DPRESENT_PARAMETERS params = params_;
+    D3DDEVTYPE type = D3DDEVTYPE_HAL;
+    DWORD flags = D3DCREATE_SOFTWARE_VERTEXPROCESSING;
+    HWND window = hwnd_;
+    c.change(&params, &type, &flags, &window);
+    IDirect3DDevice9* device = reinterpret_cast<IDirect3DDevice9*>(1);
+    testing::internal::CaptureStderr();
+    EXPECT_EQ(d3d_->CreateDevice(D3DADAPTER_DEFAULT, type, window, flags, &params, &device),
+              c.expected);
+    const std::string said = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(device, nullptr);
+    EXPECT_EQ(said.rfind("pelto: ", 0), 0u) << said;
+    EXPECT_EQ(said.find('\n'), said.size() - 1) << said;
+  }
+  IDirect3DDevice9* device = reinterpret_cast<IDirect3DDevice9*>(1);
+  EXPECT_EQ(Create(nullptr, &device), D3DERR_INVALIDCALL);
+  EXPECT_EQ(device, nullptr);
+  EXPECT_EQ(Create(&params_, nullptr), D3DERR_INVALIDCALL);
+}
+
+}  // namespace
+}  // namespace pelto::test

@@ -1,0 +1,395 @@
+// Small scenes drawn on the headless device and read back; every expected
+// value is worked out here from Direct3D's rules.
+#include <cmath>
+#include <cstring>
+#include <vector>
+
+#include "d3d9/device_factory.h"
+#include "tests/platform/d3d9/device_fixture.h"
+
+namespace pelto::test {
+namespace {
+
+DWORD Bits(float f) {
+  DWORD bits;
+  std::memcpy(&bits, &f, sizeof bits);
+  return bits;
+}
+
+class DrawTest : public DeviceTest {
+ protected:
+  void SetUp() override {
+    DeviceTest::SetUp();
+    if (HasFatalFailure()) return;
+    UsePixelSpace();
+  }
+};
+
+TEST_F(DrawTest, LitFaceShowsTextureTimesLightPlusAmbientAndTurnedAwayShowsAmbient) {
+  D3DMATERIAL9 material{};
+  material.Diffuse = {1, 1, 1, 1};
+  material.Ambient = {1, 1, 1, 1};
+  device_->SetMaterial(&material);
+  D3DLIGHT9 light{};
+  light.Type = D3DLIGHT_DIRECTIONAL;
+  light.Diffuse = {0.6f, 0.6f, 0.6f, 0.0f};
+  light.Direction = {0.0f, 0.0f, 1.0f};  // away from the viewer, into the screen
+  ASSERT_EQ(device_->SetLight(0, &light), D3D_OK);
+  device_->LightEnable(0, TRUE);
+  device_->SetRenderState(D3DRS_AMBIENT, 0x00606060);
+  IDirect3DTexture9* texture =
+      MakeTexture(1, 1, D3DFMT_X8R8G8B8, [](UINT, UINT) { return 0x00C86432u; });  // 200,100,50
+  device_->SetTexture(0, texture);
+  ClearTo(0xFF000000);
+
+  // Left half faces the light (normal towards the viewer, against the light).
+  ASSERT_EQ(Draw(D3DPT_TRIANGLELIST, Quad(0, 0, 8, 16, 10)), D3D_OK);
+  // Right half is turned away: its normal points along the light.
+  std::vector<Vertex> away = Quad(8, 0, 16, 16, 10);
+  for (Vertex& v : away) v.nz = 1.0f;
+  ASSERT_EQ(Draw(D3DPT_TRIANGLELIST, away), D3D_OK);
+
+  const double lit = 0.6 + 0x60 / 255.0;  // light plus ambient, under 1
+  const double ambient = 0x60 / 255.0;
+  EXPECT_TRUE(Near(At(3, 8), 200 * lit, 100 * lit, 50 * lit));
+  EXPECT_TRUE(Near(At(12, 8), 200 * ambient, 100 * ambient, 50 * ambient));
+  device_->SetTexture(0, nullptr);
+  texture->Release();
+}
+
+TEST_F(DrawTest, RangeFogFollowsTheEyeDistanceNotTheDepth) {
+  UseUnlit();
+  device_->SetRenderState(D3DRS_FOGENABLE, TRUE);
+  device_->SetRenderState(D3DRS_FOGCOLOR, 0x000000FF);  // blue
+  device_->SetRenderState(D3DRS_FOGVERTEXMODE, D3DFOG_LINEAR);
+  device_->SetRenderState(D3DRS_FOGSTART, Bits(8.0f));
+  device_->SetRenderState(D3DRS_FOGEND, Bits(15.0f));
+  device_->SetRenderState(D3DRS_RANGEFOGENABLE, TRUE);
+  // Screen pixel = camera x, y + 8, so the eye sits over pixel (8, 8).
+  D3DMATRIX view{};
+  view._11 = view._22 = view._33 = view._44 = 1.0f;
+  view._41 = -8.0f;
+  view._42 = -8.0f;
+  device_->SetTransform(D3DTS_VIEW, &view);
+  D3DMATRIX projection{};
+  projection._11 = 2.0f / kSize;
+  projection._22 = -2.0f / kSize;
+  projection._33 = 0.01f;
+  projection._44 = 1.0f;
+  device_->SetTransform(D3DTS_PROJECTION, &projection);
+
+  // A triangle whose three corners, off the view axis, all lie `distance`
+  // from the eye, so the fog is the same all over it.
+  auto triangle_at = [](float distance) {
+    std::vector<Vertex> t;
+    const float corners[3][2] = {{3, -2}, {6, -2}, {3, 2}};  // camera x, y
+    for (const auto& c : corners) {
+      const float z = std::sqrt(distance * distance - c[0] * c[0] - c[1] * c[1]);
+      t.push_back({c[0] + 8, c[1] + 8, z, 0, 0, -1, 0, 0});
+    }
+    return t;
+  };
+  struct Case {
+    float distance;
+    double fog;  // the amount of the vertex colour kept
+  };
+  for (const Case& c : {Case{8.0f, 1.0}, Case{11.5f, 0.5}, Case{15.0f, 0.0}, Case{20.0f, 0.0}}) {
+    SCOPED_TRACE(c.distance);
+    ClearTo(0xFF000000);
+    ASSERT_EQ(Draw(D3DPT_TRIANGLELIST, triangle_at(c.distance)), D3D_OK);
+    // White fogged to blue: f * C + (1 - f) * fog colour.
+    EXPECT_TRUE(Near(At(12, 7), 255 * c.fog, 255 * c.fog, 255, 1.5));
+  }
+}
+
+TEST_F(DrawTest, AlphaZeroTexelWritesNeitherColourNorDepthAndAlphaOneIsDrawn) {
+  UseUnlit();
+  device_->SetRenderState(D3DRS_ALPHATESTENABLE, TRUE);
+  device_->SetRenderState(D3DRS_ALPHAREF, 0);
+  device_->SetRenderState(D3DRS_ALPHAFUNC, D3DCMP_GREATER);
+  // Left texel red with alpha 0, right texel green with alpha 1 of 255.
+  IDirect3DTexture9* texture = MakeTexture(
+      2, 1, D3DFMT_A8R8G8B8, [](UINT x, UINT) { return x == 0 ? 0x00FF0000u : 0x0100FF00u; });
+  ClearTo(0xFF000000);
+  device_->SetTexture(0, texture);
+  ASSERT_EQ(Draw(D3DPT_TRIANGLELIST, Quad(0, 0, 16, 16, 20)), D3D_OK);  // near
+  device_->SetTexture(0, nullptr);
+  ASSERT_EQ(Draw(D3DPT_TRIANGLELIST, Quad(0, 0, 16, 16, 50)), D3D_OK);  // far, white
+
+  EXPECT_EQ(At(3, 8), (Rgb{255, 255, 255}));  // the far quad shows through alpha 0
+  EXPECT_EQ(At(12, 8), (Rgb{0, 255, 0}));     // alpha 1/255 drew, unblended, and hid it
+  texture->Release();
+}
+
+TEST_F(DrawTest, ClampTakesTheEdgeTexelBeyondZeroToOneInBothDirections) {
+  UseUnlit();
+  device_->SetSamplerState(0, D3DSAMP_ADDRESSU, D3DTADDRESS_CLAMP);
+  device_->SetSamplerState(0, D3DSAMP_ADDRESSV, D3DTADDRESS_CLAMP);
+  const DWORD texels[2][2] = {{0xFFFF0000u, 0xFF00FF00u}, {0xFF0000FFu, 0xFFFFFFFFu}};
+  IDirect3DTexture9* texture =
+      MakeTexture(2, 2, D3DFMT_A8R8G8B8, [&](UINT x, UINT y) { return texels[y][x]; });
+  device_->SetTexture(0, texture);
+  ClearTo(0xFF000000);
+  // u and v run from -1 to 2 across the quad: pixel 3 samples -0.34 (wrap
+  // would give texel 1), pixel 12 samples 1.34 (wrap would give texel 0).
+  ASSERT_EQ(Draw(D3DPT_TRIANGLELIST, Quad(-0.5f, -0.5f, 15.5f, 15.5f, 10, -1, -1, 2, 2)), D3D_OK);
+  EXPECT_EQ(At(3, 3), (Rgb{255, 0, 0}));
+  EXPECT_EQ(At(12, 3), (Rgb{0, 255, 0}));
+  EXPECT_EQ(At(3, 12), (Rgb{0, 0, 255}));
+  EXPECT_EQ(At(12, 12), (Rgb{255, 255, 255}));
+  device_->SetTexture(0, nullptr);
+  texture->Release();
+}
+
+TEST_F(DrawTest, CullModeDropsTheWindingItNames) {
+  device_->SetRenderState(D3DRS_LIGHTING, FALSE);
+  // Clockwise on the y-down screen at the left, counter-clockwise at the right.
+  const std::vector<Vertex> cw = {
+      {1, 1, 10, 0, 0, -1, 0, 0}, {7, 1, 10, 0, 0, -1, 0, 0}, {1, 14, 10, 0, 0, -1, 0, 0}};
+  const std::vector<Vertex> ccw = {
+      {9, 1, 10, 0, 0, -1, 0, 0}, {9, 14, 10, 0, 0, -1, 0, 0}, {15, 1, 10, 0, 0, -1, 0, 0}};
+  struct Case {
+    DWORD mode;
+    bool cw_drawn;
+    bool ccw_drawn;
+  };
+  const Case cases[] = {
+      {D3DCULL_CCW, true, false}, {D3DCULL_CW, false, true}, {D3DCULL_NONE, true, true}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.mode);
+    device_->SetRenderState(D3DRS_CULLMODE, c.mode);
+    ClearTo(0xFF000000);
+    Draw(D3DPT_TRIANGLELIST, cw);
+    Draw(D3DPT_TRIANGLELIST, ccw);
+    EXPECT_EQ(At(2, 3).r, c.cw_drawn ? 255 : 0);
+    EXPECT_EQ(At(10, 3).r, c.ccw_drawn ? 255 : 0);
+  }
+}
+
+TEST_F(DrawTest, NearerHidesFartherWhateverTheDrawOrder) {
+  UseUnlit();
+  IDirect3DTexture9* red = MakeTexture(1, 1, D3DFMT_X8R8G8B8, [](UINT, UINT) { return 0xFF0000u; });
+  IDirect3DTexture9* green =
+      MakeTexture(1, 1, D3DFMT_X8R8G8B8, [](UINT, UINT) { return 0x00FF00u; });
+  auto draw = [&](IDirect3DTexture9* texture, float z) {
+    device_->SetTexture(0, texture);
+    Draw(D3DPT_TRIANGLELIST, Quad(0, 0, 16, 16, z));
+  };
+  ClearTo(0xFF000000);
+  draw(red, 60);
+  draw(green, 30);
+  EXPECT_EQ(At(8, 8), (Rgb{0, 255, 0}));
+  ClearTo(0xFF000000);
+  draw(green, 30);
+  draw(red, 60);
+  EXPECT_EQ(At(8, 8), (Rgb{0, 255, 0}));
+  device_->SetTexture(0, nullptr);
+  red->Release();
+  green->Release();
+}
+
+TEST_F(DrawTest, BlendingMixesOnlyWhileEnabled) {
+  UseUnlit();
+  device_->SetRenderState(D3DRS_SRCBLEND, D3DBLEND_SRCALPHA);
+  device_->SetRenderState(D3DRS_DESTBLEND, D3DBLEND_INVSRCALPHA);
+  IDirect3DTexture9* texture =
+      MakeTexture(1, 1, D3DFMT_A8R8G8B8, [](UINT, UINT) { return 0x80FFFFFFu; });  // half white
+  device_->SetTexture(0, texture);
+  const double a = 128 / 255.0;
+  for (BOOL enabled : {TRUE, FALSE}) {
+    SCOPED_TRACE(enabled);
+    device_->SetRenderState(D3DRS_ALPHABLENDENABLE, enabled);
+    ClearTo(0xFF0000FF);
+    Draw(D3DPT_TRIANGLELIST, Quad(0, 0, 16, 16, 10));
+    if (enabled) {
+      EXPECT_TRUE(Near(At(8, 8), 255 * a, 255 * a, 255));
+    } else {
+      EXPECT_EQ(At(8, 8), (Rgb{255, 255, 255}));
+    }
+  }
+  device_->SetTexture(0, nullptr);
+  texture->Release();
+}
+
+TEST_F(DrawTest, PixelCentresLieOnIntegerCoordinates) {
+  UseUnlit();
+  ClearTo(0xFF000000);
+  // 0.8 pixels wide and high around (2, 5): it covers that pixel's centre
+  // and no other. With centres at half pixels it would cover none.
+  ASSERT_EQ(Draw(D3DPT_TRIANGLELIST, Quad(1.6f, 4.6f, 2.4f, 5.4f, 10)), D3D_OK);
+  const std::vector<std::uint8_t> rgb = ReadAll();
+  int lit = 0;
+  for (int y = 0; y < kSize; ++y) {
+    for (int x = 0; x < kSize; ++x) {
+      if (rgb[(static_cast<std::size_t>(y) * kSize + x) * 3] == 0) continue;
+      ++lit;
+      EXPECT_EQ(x, 2);
+      EXPECT_EQ(y, 5);
+    }
+  }
+  EXPECT_EQ(lit, 1);
+}
+
+TEST_F(DrawTest, ViewportAndClearRectanglesLimitWhatIsTouched) {
+  UseUnlit();
+  ClearTo(0xFF000000);
+  const D3DRECT rect{2, 3, 6, 5};
+  ASSERT_EQ(device_->Clear(1, &rect, D3DCLEAR_TARGET, 0xFFFF0000, 1.0f, 0), D3D_OK);
+  EXPECT_EQ(At(2, 3), (Rgb{255, 0, 0}));
+  EXPECT_EQ(At(5, 4), (Rgb{255, 0, 0}));
+  EXPECT_EQ(At(6, 4), (Rgb{0, 0, 0}));
+  EXPECT_EQ(At(2, 5), (Rgb{0, 0, 0}));
+
+  // A viewport in the middle: Clear without rectangles clears only it, and
+  // a quad reaching far past it is cut at its edges.
+  const D3DVIEWPORT9 viewport{4, 4, 8, 8, 0.0f, 1.0f};
+  ASSERT_EQ(device_->SetViewport(&viewport), D3D_OK);
+  ClearTo(0xFF0000FF);
+  EXPECT_EQ(At(4, 4), (Rgb{0, 0, 255}));
+  EXPECT_EQ(At(11, 11), (Rgb{0, 0, 255}));
+  EXPECT_EQ(At(12, 11), (Rgb{0, 0, 0}));
+  EXPECT_EQ(At(2, 3), (Rgb{255, 0, 0}));
+  // x from -8 to 8 on the 16-pixel grid is the viewport's left half and more.
+  ASSERT_EQ(Draw(D3DPT_TRIANGLELIST, Quad(-8, -8, 8, 24, 10)), D3D_OK);
+  EXPECT_EQ(At(4, 4), (Rgb{255, 255, 255}));
+  EXPECT_EQ(At(7, 11), (Rgb{255, 255, 255}));
+  EXPECT_EQ(At(8, 8), (Rgb{0, 0, 255}));
+  EXPECT_EQ(At(3, 8), (Rgb{0, 0, 0}));
+  EXPECT_EQ(At(9, 3), (Rgb{0, 0, 0}));
+  EXPECT_EQ(At(5, 12), (Rgb{0, 0, 0}));
+}
+
+TEST_F(DrawTest, NullTextureIsWhiteAndX8TexturePassesTheAlphaTest) {
+  UseUnlit();
+  device_->SetRenderState(D3DRS_ALPHATESTENABLE, TRUE);
+  device_->SetRenderState(D3DRS_ALPHAFUNC, D3DCMP_GREATER);
+  ClearTo(0xFF000000);
+  Draw(D3DPT_TRIANGLELIST, Quad(0, 0, 8, 16, 10));
+  EXPECT_EQ(At(3, 8), (Rgb{255, 255, 255}));
+  // The X byte is 0; X8R8G8B8 has no alpha, so it samples as opaque.
+  IDirect3DTexture9* texture =
+      MakeTexture(1, 1, D3DFMT_X8R8G8B8, [](UINT, UINT) { return 0x0000FF00u; });
+  device_->SetTexture(0, texture);
+  Draw(D3DPT_TRIANGLELIST, Quad(8, 0, 16, 16, 10));
+  EXPECT_EQ(At(12, 8), (Rgb{0, 255, 0}));
+  device_->SetTexture(0, nullptr);
+  texture->Release();
+}
+
+TEST_F(DrawTest, VerticesAreReadDuringTheCallAndChangesAreSeen) {
+  UseUnlit();
+  std::vector<Vertex> quad = Quad(0, 0, 8, 16, 10);
+  ClearTo(0xFF000000);
+  Draw(D3DPT_TRIANGLELIST, quad);
+  const std::uint64_t uploads = platform::DeviceVertexUploads(device_);
+  EXPECT_EQ(At(3, 8).r, 255);
+
+  // Same memory, one vertex moved: the change must show.
+  quad[5].x = 16;  // the bottom-right corner of the second triangle
+  ClearTo(0xFF000000);
+  Draw(D3DPT_TRIANGLELIST, quad);
+  EXPECT_EQ(At(14, 15).r, 255);
+  EXPECT_EQ(platform::DeviceVertexUploads(device_), uploads + 1);
+
+  // Drawn again unchanged: nothing is uploaded, and it still draws.
+  ClearTo(0xFF000000);
+  Draw(D3DPT_TRIANGLELIST, quad);
+  EXPECT_EQ(At(14, 15).r, 255);
+  EXPECT_EQ(platform::DeviceVertexUploads(device_), uploads + 1);
+
+  // The caller may overwrite its memory as soon as the call returns.
+  ASSERT_EQ(device_->BeginScene(), D3D_OK);
+  device_->SetFVF(kVertexFvf);
+  std::vector<Vertex> scratch = Quad(0, 0, 16, 16, 10);
+  ClearTo(0xFF000000);
+  ASSERT_EQ(device_->DrawPrimitiveUP(D3DPT_TRIANGLELIST, 2, scratch.data(), sizeof(Vertex)),
+            D3D_OK);
+  scratch.assign(scratch.size(), Vertex{});
+  ASSERT_EQ(device_->EndScene(), D3D_OK);
+  EXPECT_EQ(At(14, 2).r, 255);
+}
+
+TEST_F(DrawTest, TextureChangesAfterUnlockShowOnTheNextDraw) {
+  UseUnlit();
+  IDirect3DTexture9* texture =
+      MakeTexture(1, 1, D3DFMT_X8R8G8B8, [](UINT, UINT) { return 0xFF0000u; });
+  device_->SetTexture(0, texture);
+  ClearTo(0xFF000000);
+  Draw(D3DPT_TRIANGLELIST, Quad(0, 0, 16, 16, 10));
+  EXPECT_EQ(At(8, 8), (Rgb{255, 0, 0}));
+  D3DLOCKED_RECT locked{};
+  ASSERT_EQ(texture->LockRect(0, &locked, nullptr, 0), D3D_OK);
+  *static_cast<DWORD*>(locked.pBits) = 0x0000FFu;
+  ASSERT_EQ(texture->UnlockRect(0), D3D_OK);
+  Draw(D3DPT_TRIANGLELIST, Quad(0, 0, 16, 16, 10));
+  EXPECT_EQ(At(8, 8), (Rgb{0, 0, 255}));
+  device_->SetTexture(0, nullptr);
+  texture->Release();
+}
+
+TEST_F(DrawTest, RepeatedFrameMakesOnlyTheClearAndTheDrawCalls) {
+  // The viewer's frame: fixed state once, then clear, draw, present.
+  device_->SetRenderState(D3DRS_ALPHATESTENABLE, TRUE);
+  device_->SetRenderState(D3DRS_ALPHAFUNC, D3DCMP_GREATER);
+  IDirect3DTexture9* texture =
+      MakeTexture(2, 2, D3DFMT_X8R8G8B8, [](UINT x, UINT) { return x ? 0x808080u : 0x404040u; });
+  std::vector<Vertex> ground = Quad(0, 0, 16, 16, 10);
+  auto frame = [&] {
+    device_->Clear(0, nullptr, D3DCLEAR_TARGET | D3DCLEAR_ZBUFFER, 0xFF000000, 1.0f, 0);
+    device_->BeginScene();
+    device_->SetTexture(0, texture);
+    device_->SetFVF(kVertexFvf);
+    device_->DrawPrimitiveUP(D3DPT_TRIANGLELIST, 2, ground.data(), sizeof(Vertex));
+    device_->EndScene();
+    device_->Present(nullptr, nullptr, nullptr, nullptr);
+  };
+  frame();
+  const std::uint64_t before = platform::GlCallCount();
+  frame();
+  const std::uint64_t second = platform::GlCallCount() - before;
+  EXPECT_EQ(second, 2u);  // glClear and glDrawArrays
+  device_->SetTexture(0, nullptr);
+  texture->Release();
+}
+
+TEST_F(DrawTest, HostileInputIsRefusedOrDrawnWithoutHarm) {
+  UseUnlit();
+  std::vector<Vertex> quad = Quad(0, 0, 16, 16, 10);
+  ASSERT_EQ(device_->BeginScene(), D3D_OK);
+  device_->SetFVF(kVertexFvf);
+  // Counts beyond what any caller's memory could hold, or overflowing.
+  EXPECT_EQ(device_->DrawPrimitiveUP(D3DPT_TRIANGLELIST, 0xFFFFFFFFu, quad.data(), 32),
+            D3DERR_INVALIDCALL);
+  EXPECT_EQ(device_->DrawPrimitiveUP(D3DPT_TRIANGLESTRIP, 0x40000000u, quad.data(), 32),
+            D3DERR_INVALIDCALL);
+  EXPECT_EQ(device_->DrawPrimitiveUP(D3DPT_TRIANGLELIST, 0, quad.data(), 32), D3DERR_INVALIDCALL);
+  EXPECT_EQ(device_->DrawPrimitiveUP(D3DPT_TRIANGLELIST, 2, nullptr, 32), D3DERR_INVALIDCALL);
+  EXPECT_EQ(device_->DrawPrimitiveUP(D3DPT_TRIANGLELIST, 2, quad.data(), 16), D3DERR_INVALIDCALL);
+  EXPECT_EQ(device_->DrawPrimitiveUP(static_cast<D3DPRIMITIVETYPE>(99), 2, quad.data(), 32),
+            D3DERR_INVALIDCALL);
+  // Formats the device cannot draw are refused, not drawn wrong.
+  device_->SetFVF(0x104);  // pre-transformed positions
+  EXPECT_EQ(device_->DrawPrimitiveUP(D3DPT_TRIANGLELIST, 2, quad.data(), 32), D3DERR_INVALIDCALL);
+  device_->SetFVF(kVertexFvf);
+
+  // Zero-area triangles and matrices full of NaN, infinity or huge values
+  // draw nothing useful but return normally.
+  const std::vector<Vertex> flat = {
+      {3, 3, 10, 0, 0, -1, 0, 0}, {3, 3, 10, 0, 0, -1, 0, 0}, {9, 9, 10, 0, 0, -1, 0, 0}};
+  EXPECT_EQ(device_->DrawPrimitiveUP(D3DPT_TRIANGLELIST, 1, flat.data(), 32), D3D_OK);
+  for (float bad : {NAN, INFINITY, 3e38f, 0.0f}) {
+    D3DMATRIX m{};
+    for (auto& row : m.m) {
+      for (float& value : row) value = bad;
+    }
+    device_->SetTransform(D3DTS_VIEW, &m);
+    device_->SetRenderState(D3DRS_LIGHTING, TRUE);
+    device_->LightEnable(0, TRUE);
+    EXPECT_EQ(device_->DrawPrimitiveUP(D3DPT_TRIANGLELIST, 2, quad.data(), 32), D3D_OK);
+  }
+  ASSERT_EQ(device_->EndScene(), D3D_OK);
+  EXPECT_EQ(ReadAll().size(), static_cast<std::size_t>(kSize * kSize * 3));
+}
+
+}  // namespace
+}  // namespace pelto::test

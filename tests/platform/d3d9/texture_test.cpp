@@ -1,0 +1,153 @@
+// Textures: creation checks, the mip chain, locking, reference counts.
+#include <vector>
+
+#include "tests/platform/d3d9/device_fixture.h"
+
+namespace pelto::test {
+namespace {
+
+using TextureTest = DeviceTest;
+
+ULONG RefCount(IUnknown* object) {
+  object->AddRef();
+  return object->Release();
+}
+
+TEST_F(TextureTest, CreationRefusesWhatTheDeviceCannotHold) {
+  struct Case {
+    UINT width, height, levels;
+    DWORD usage;
+    D3DFORMAT format;
+    D3DPOOL pool;
+  };
+  const Case bad[] = {
+      {0, 4, 1, 0, D3DFMT_A8R8G8B8, D3DPOOL_MANAGED},
+      {4, 0, 1, 0, D3DFMT_A8R8G8B8, D3DPOOL_MANAGED},
+      {16385, 4, 1, 0, D3DFMT_A8R8G8B8, D3DPOOL_MANAGED},
+      {4, 4, 4, 0, D3DFMT_A8R8G8B8, D3DPOOL_MANAGED},  // a 4x4 chain has 3 levels
+      {4, 4, 1, 0, D3DFMT_R5G6B5, D3DPOOL_MANAGED},
+      {4, 4, 1, 0, D3DFMT_A8R8G8B8, D3DPOOL_SCRATCH},
+      {4, 4, 1, D3DUSAGE_RENDERTARGET, D3DFMT_A8R8G8B8, D3DPOOL_DEFAULT},
+      {4, 4, 1, D3DUSAGE_DYNAMIC, D3DFMT_A8R8G8B8, D3DPOOL_MANAGED},
+  };
+  for (const Case& c : bad) {
+    SCOPED_TRACE(testing::Message() << c.width << "x" << c.height << " levels " << c.levels
+                                    << " format " << c.format << " pool " << c.pool);
+    IDirect3DTexture9* texture = reinterpret_cast<IDirect3DTexture9*>(1);
+    EXPECT_EQ(device_->CreateTexture(c.width, c.height, c.levels, c.usage, c.format, c.pool,
+                                     &texture, nullptr),
+              D3DERR_INVALIDCALL);
+    EXPECT_EQ(texture, nullptr);
+  }
+  EXPECT_EQ(device_->CreateTexture(4, 4, 1, 0, D3DFMT_A8R8G8B8, D3DPOOL_MANAGED, nullptr, nullptr),
+            D3DERR_INVALIDCALL);
+}
+
+TEST_F(TextureTest, LevelsZeroMakesTheFullChainDescribedLevelByLevel) {
+  IDirect3DTexture9* texture = nullptr;
+  ASSERT_EQ(
+      device_->CreateTexture(16, 4, 0, 0, D3DFMT_X8R8G8B8, D3DPOOL_MANAGED, &texture, nullptr),
+      D3D_OK);
+  ASSERT_EQ(texture->GetLevelCount(), 5u);
+  const UINT sizes[5][2] = {{16, 4}, {8, 2}, {4, 1}, {2, 1}, {1, 1}};
+  for (UINT level = 0; level < 5; ++level) {
+    D3DSURFACE_DESC desc{};
+    ASSERT_EQ(texture->GetLevelDesc(level, &desc), D3D_OK);
+    EXPECT_EQ(desc.Width, sizes[level][0]);
+    EXPECT_EQ(desc.Height, sizes[level][1]);
+    EXPECT_EQ(desc.Format, D3DFMT_X8R8G8B8);
+    EXPECT_EQ(desc.Pool, D3DPOOL_MANAGED);
+    EXPECT_EQ(desc.Type, D3DRTYPE_SURFACE);
+  }
+  D3DSURFACE_DESC desc{};
+  EXPECT_EQ(texture->GetLevelDesc(5, &desc), D3DERR_INVALIDCALL);
+  EXPECT_EQ(texture->GetType(), D3DRTYPE_TEXTURE);
+  EXPECT_EQ(texture->Release(), 0u);
+}
+
+TEST_F(TextureTest, LockGivesEachLevelItsPitchAndRectangleAndPairsWithUnlock) {
+  IDirect3DTexture9* texture = nullptr;
+  ASSERT_EQ(device_->CreateTexture(8, 8, 2, 0, D3DFMT_A8R8G8B8, D3DPOOL_MANAGED, &texture, nullptr),
+            D3D_OK);
+  D3DLOCKED_RECT whole{};
+  ASSERT_EQ(texture->LockRect(1, &whole, nullptr, 0), D3D_OK);
+  EXPECT_EQ(whole.Pitch, 16);                                               // level 1 is 4 wide
+  EXPECT_EQ(texture->LockRect(1, &whole, nullptr, 0), D3DERR_INVALIDCALL);  // already locked
+  EXPECT_EQ(texture->UnlockRect(1), D3D_OK);
+  EXPECT_EQ(texture->UnlockRect(1), D3DERR_INVALIDCALL);  // not locked
+
+  ASSERT_EQ(texture->LockRect(0, &whole, nullptr, 0), D3D_OK);
+  ASSERT_EQ(texture->UnlockRect(0), D3D_OK);
+  const RECT rect{2, 3, 5, 6};
+  D3DLOCKED_RECT part{};
+  ASSERT_EQ(texture->LockRect(0, &part, &rect, 0), D3D_OK);
+  EXPECT_EQ(part.Pitch, 32);
+  EXPECT_EQ(static_cast<char*>(part.pBits) - static_cast<char*>(whole.pBits), 3 * 32 + 2 * 4);
+  ASSERT_EQ(texture->UnlockRect(0), D3D_OK);
+
+  const RECT outside{4, 4, 9, 5};
+  EXPECT_EQ(texture->LockRect(0, &part, &outside, 0), D3DERR_INVALIDCALL);
+  EXPECT_EQ(texture->LockRect(2, &part, nullptr, 0), D3DERR_INVALIDCALL);  // no such level
+  EXPECT_EQ(texture->LockRect(0, nullptr, nullptr, 0), D3DERR_INVALIDCALL);
+  texture->Release();
+
+  // Video memory is not for the CPU unless the texture is dynamic.
+  ASSERT_EQ(device_->CreateTexture(4, 4, 1, 0, D3DFMT_A8R8G8B8, D3DPOOL_DEFAULT, &texture, nullptr),
+            D3D_OK);
+  EXPECT_EQ(texture->LockRect(0, &part, nullptr, 0), D3DERR_INVALIDCALL);
+  texture->Release();
+}
+
+TEST_F(TextureTest, TheDeviceHoldsAReferenceToEachTextureItIsGiven) {
+  IDirect3DTexture9* texture = nullptr;
+  ASSERT_EQ(device_->CreateTexture(4, 4, 1, 0, D3DFMT_A8R8G8B8, D3DPOOL_MANAGED, &texture, nullptr),
+            D3D_OK);
+  EXPECT_EQ(RefCount(texture), 1u);
+  ASSERT_EQ(device_->SetTexture(0, texture), D3D_OK);
+  EXPECT_EQ(RefCount(texture), 2u);
+  ASSERT_EQ(device_->SetTexture(0, texture), D3D_OK);  // setting it again holds it once
+  EXPECT_EQ(RefCount(texture), 2u);
+
+  IDirect3DBaseTexture9* got = nullptr;
+  ASSERT_EQ(device_->GetTexture(0, &got), D3D_OK);
+  EXPECT_EQ(got, texture);
+  EXPECT_EQ(RefCount(texture), 3u);  // GetTexture adds a reference
+  got->Release();
+
+  ASSERT_EQ(device_->SetTexture(0, nullptr), D3D_OK);
+  EXPECT_EQ(RefCount(texture), 1u);
+  ASSERT_EQ(device_->GetTexture(0, &got), D3D_OK);
+  EXPECT_EQ(got, nullptr);
+
+  IDirect3DDevice9* owner = nullptr;
+  ASSERT_EQ(texture->GetDevice(&owner), D3D_OK);
+  EXPECT_EQ(owner, device_);
+  owner->Release();
+
+  // The device goes first while still holding the texture: it lets go of
+  // it, and the texture lives on until its own last release.
+  ASSERT_EQ(device_->SetTexture(0, texture), D3D_OK);
+  EXPECT_EQ(device_->Release(), 0u);
+  device_ = nullptr;
+  EXPECT_EQ(RefCount(texture), 1u);
+  EXPECT_EQ(texture->GetDevice(&owner), D3DERR_INVALIDCALL);
+  D3DLOCKED_RECT locked{};
+  EXPECT_EQ(texture->LockRect(0, &locked, nullptr, 0), D3D_OK);
+  EXPECT_EQ(texture->UnlockRect(0), D3D_OK);
+  EXPECT_EQ(texture->Release(), 0u);
+}
+
+TEST_F(TextureTest, SystemMemoryTexturesAreNotForDrawing) {
+  IDirect3DTexture9* texture = nullptr;
+  ASSERT_EQ(
+      device_->CreateTexture(4, 4, 1, 0, D3DFMT_A8R8G8B8, D3DPOOL_SYSTEMMEM, &texture, nullptr),
+      D3D_OK);
+  D3DLOCKED_RECT locked{};
+  EXPECT_EQ(texture->LockRect(0, &locked, nullptr, 0), D3D_OK);
+  EXPECT_EQ(texture->UnlockRect(0), D3D_OK);
+  EXPECT_EQ(device_->SetTexture(0, texture), D3DERR_INVALIDCALL);
+  EXPECT_EQ(texture->Release(), 0u);
+}
+
+}  // namespace
+}  // namespace pelto::test
