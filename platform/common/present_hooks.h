@@ -26,7 +26,9 @@ void OnFramePresented(FrameSource& frame);
 bool PresentWantsVsync(bool headless);
 
 // Named moments of start-up for the detailed stats (PELTO_STATS=2): the
-// device marks them as it reaches them ("context", "shaders", ...).
+// device marks them as it reaches them ("context", "shaders", ...). A phase
+// marked again moves to the later time; marks after the first present are
+// ignored, so each phase ends where its last piece before the first frame did.
 void MarkStartupPhase(const char* name);
 
 }  // namespace pelto::platform

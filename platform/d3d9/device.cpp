@@ -70,6 +70,8 @@ Device::~Device() {
   for (Texture* texture : live_textures_) texture->DetachDevice();
   live_textures_.clear();
   if (context_->MakeCurrent()) {
+    for (GLsync fence : frames_in_flight_) GL_CALL(glDeleteSync(fence));
+    frames_in_flight_.clear();
     stream_.reset();
     for (auto& entry : programs_) {
       if (entry.second->name != 0) {

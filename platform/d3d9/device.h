@@ -15,6 +15,7 @@
 #include <d3d9.h>
 
 #include <array>
+#include <deque>
 #include <cstdint>
 #include <map>
 #include <memory>
@@ -119,9 +120,17 @@ class Device final : public IDirect3DDevice9, private platform::FrameSource {
   UINT height_;
   bool has_depth_;
   bool in_scene_ = false;
+  bool drawn_ = false;      // a draw call has been made (start-up marks)
+  bool presented_ = false;  // a frame has been presented (start-up marks)
   DeviceState state_;
   std::array<Texture*, kSamplerSlotCount> textures_{};
   std::set<Texture*> live_textures_;
+
+  // Fences of the frames presented headless and maybe not drawn yet: the
+  // device lets at most kFramesInFlight run ahead of the driver, as a swap
+  // chain would, so a fast caller cannot queue work (and memory) without bound.
+  static constexpr std::size_t kFramesInFlight = 2;
+  std::deque<GLsync> frames_in_flight_;
 
   GLuint framebuffer_ = 0;
   GLuint color_buffer_ = 0;

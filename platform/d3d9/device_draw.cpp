@@ -14,6 +14,8 @@ namespace {
 // Direct3D's limit on primitives per call (D3DCAPS9::MaxPrimitiveCount of
 // common hardware). Larger counts are refused rather than read.
 constexpr UINT kMaxPrimitiveCount = 0xFFFFF;
+// The widest vertex a format can describe is 164 bytes; strides far past
+// that are caller errors, refused before they multiply into huge reads.
 constexpr UINT kMaxStride = 1024;
 
 struct PrimitiveShape {
@@ -153,6 +155,11 @@ GLint MinFilter(DWORD min, DWORD mip) {
 HRESULT Device::DrawPrimitiveUP(D3DPRIMITIVETYPE type, UINT count, CONST void* vertices,
                                 UINT stride) {
   if (!in_scene_) return D3DERR_INVALIDCALL;
+  if (!drawn_) {
+    // Between the texture loads and the first draw the caller built its geometry.
+    platform::MarkStartupPhase("map");
+    drawn_ = true;
+  }
   PrimitiveShape shape{};
   if (!Shape(type, &shape) || vertices == nullptr || count == 0 || count > kMaxPrimitiveCount) {
     return D3DERR_INVALIDCALL;

@@ -80,6 +80,10 @@ HRESULT Device::Present(CONST RECT* source, CONST RECT* dest, HWND override_wind
     return D3DERR_INVALIDCALL;
   }
   if (!context_->MakeCurrent()) return D3DERR_DEVICELOST;
+  if (!presented_) {
+    platform::MarkStartupPhase("first_draw");  // the first frame's drawing is submitted
+    presented_ = true;
+  }
   platform::GlSurface& surface = context_->surface();
   if (!surface.IsHeadless()) {
     int drawable_width = 0;
@@ -99,6 +103,17 @@ HRESULT Device::Present(CONST RECT* source, CONST RECT* dest, HWND override_wind
       cache.BindDrawFramebuffer(framebuffer_);
     }
     surface.Swap();
+  } else {
+    // No swap to hand the frame to the driver and hold the caller back:
+    // submit it now and wait for the frame before the last one.
+    frames_in_flight_.push_back(GL_CALL(glFenceSync(GL_SYNC_GPU_COMMANDS_COMPLETE, 0)));
+    GL_CALL(glFlush());
+    if (frames_in_flight_.size() > kFramesInFlight) {
+      GLsync oldest = frames_in_flight_.front();
+      frames_in_flight_.pop_front();
+      GL_CALL(glClientWaitSync(oldest, GL_SYNC_FLUSH_COMMANDS_BIT, ~GLuint64{0}));
+      GL_CALL(glDeleteSync(oldest));
+    }
   }
   platform::OnFramePresented(*this);
   return D3D_OK;

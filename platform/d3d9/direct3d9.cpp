@@ -71,7 +71,11 @@ class Direct3D9 final : public IDirect3D9 {
     *out = nullptr;
     std::string why;
     const HRESULT hr = CreateChecked(adapter, type, focus, behavior, params, out, &why);
-    if (FAILED(hr))
+    // Without any window, the window system has already said why it could
+    // not make one; the caller then reports the device in its own words.
+    const bool no_window =
+        focus == nullptr && (params == nullptr || params->hDeviceWindow == nullptr);
+    if (FAILED(hr) && !no_window)
       std::fprintf(stderr, "pelto: cannot create the Direct3D device: %s\n", why.c_str());
     return hr;
   }

@@ -146,6 +146,7 @@ HRESULT Texture::LockRect(UINT level, D3DLOCKED_RECT* locked, CONST RECT* rect, 
 HRESULT Texture::UnlockRect(UINT level) {
   if (level >= levels_.size() || !levels_[level].locked) return D3DERR_INVALIDCALL;
   levels_[level].locked = false;
+  platform::MarkStartupPhase("textures");  // the last texture filled before the first frame
   return D3D_OK;
 }
 

@@ -73,9 +73,9 @@ std::uint32_t* OutputRow(Image& image, const BmpHeader& h, std::uint32_t stored_
   return image.pixels.data() + std::size_t{y} * image.width;
 }
 
-DecodeStatus DecodeInto(std::span<const std::uint8_t> data, Image* out) {
+DecodeStatus DecodeInto(std::span<const std::uint8_t> data, const ImageLimits& limits, Image* out) {
   BmpHeader h;
-  DecodeStatus status = ParseBmpHeader(data, &h);
+  DecodeStatus status = ParseBmpHeader(data, limits, &h);
   if (status != DecodeStatus::kOk) {
     return status;
   }
@@ -108,9 +108,9 @@ DecodeStatus DecodeInto(std::span<const std::uint8_t> data, Image* out) {
 
 }  // namespace
 
-DecodeStatus DecodeBmp(std::span<const std::uint8_t> data, Image* out) {
+DecodeStatus DecodeBmp(std::span<const std::uint8_t> data, Image* out, const ImageLimits& limits) {
   try {
-    return DecodeInto(data, out);
+    return DecodeInto(data, limits, out);
   } catch (const std::bad_alloc&) {
     return DecodeStatus::kOutOfMemory;
   }

@@ -60,7 +60,8 @@ bool ValidDepthAndCompression(unsigned bpp, std::uint32_t compression, bool top_
 
 }  // namespace
 
-DecodeStatus ParseBmpHeader(std::span<const std::uint8_t> data, BmpHeader* header) {
+DecodeStatus ParseBmpHeader(std::span<const std::uint8_t> data, const ImageLimits& limits,
+                            BmpHeader* header) {
   if (data.size() < kFileHeaderSize + kCoreHeaderSize || data[0] != 'B' || data[1] != 'M') {
     return DecodeStatus::kInvalidData;
   }
@@ -100,7 +101,8 @@ DecodeStatus ParseBmpHeader(std::span<const std::uint8_t> data, BmpHeader* heade
       (core && bpp != 1 && bpp != 4 && bpp != 8 && bpp != 24)) {
     return DecodeStatus::kInvalidData;
   }
-  if (!WithinImageLimits(static_cast<std::uint64_t>(width), static_cast<std::uint64_t>(rows))) {
+  if (!WithinImageLimits(static_cast<std::uint64_t>(width), static_cast<std::uint64_t>(rows),
+                         limits)) {
     return DecodeStatus::kTooLarge;
   }
 

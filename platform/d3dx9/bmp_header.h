@@ -45,7 +45,8 @@ struct BmpHeader {
 // against WithinImageLimits and uncompressed pixel data against the file's
 // length, so a kOk header can be decoded without further size checks (RLE
 // streams are checked as they are read).
-DecodeStatus ParseBmpHeader(std::span<const std::uint8_t> data, BmpHeader* header);
+DecodeStatus ParseBmpHeader(std::span<const std::uint8_t> data, const ImageLimits& limits,
+                            BmpHeader* header);
 
 }  // namespace pelto::image
 

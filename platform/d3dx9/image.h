@@ -15,10 +15,18 @@ namespace pelto::image {
 inline constexpr std::uint32_t kMaxSide = 16384;
 inline constexpr std::uint64_t kMaxPixels = std::uint64_t{1} << 24;
 
+// The bounds a decode enforces; the defaults above unless a caller (a fuzz
+// target that wants many small inputs per second) asks for tighter ones.
+struct ImageLimits {
+  std::uint32_t max_side = kMaxSide;
+  std::uint64_t max_pixels = kMaxPixels;
+};
+
 // True when an image of this size may be decoded.
-constexpr bool WithinImageLimits(std::uint64_t width, std::uint64_t height) {
-  return width >= 1 && height >= 1 && width <= kMaxSide && height <= kMaxSide &&
-         width * height <= kMaxPixels;
+constexpr bool WithinImageLimits(std::uint64_t width, std::uint64_t height,
+                                 const ImageLimits& limits = {}) {
+  return width >= 1 && height >= 1 && width <= limits.max_side && height <= limits.max_side &&
+         width * height <= limits.max_pixels;
 }
 
 enum class DecodeStatus {
@@ -44,9 +52,12 @@ enum class ImageType { kUnknown, kBmp, kPng };
 ImageType IdentifyImage(std::span<const std::uint8_t> data);
 
 // Each decoder leaves *out untouched unless it returns kOk.
-DecodeStatus DecodeBmp(std::span<const std::uint8_t> data, Image* out);
-DecodeStatus DecodePng(std::span<const std::uint8_t> data, Image* out);
-DecodeStatus DecodeImage(std::span<const std::uint8_t> data, Image* out);
+DecodeStatus DecodeBmp(std::span<const std::uint8_t> data, Image* out,
+                       const ImageLimits& limits = {});
+DecodeStatus DecodePng(std::span<const std::uint8_t> data, Image* out,
+                       const ImageLimits& limits = {});
+DecodeStatus DecodeImage(std::span<const std::uint8_t> data, Image* out,
+                         const ImageLimits& limits = {});
 
 }  // namespace pelto::image
 

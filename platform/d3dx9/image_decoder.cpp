@@ -20,12 +20,13 @@ ImageType IdentifyImage(std::span<const std::uint8_t> data) {
   return ImageType::kUnknown;
 }
 
-DecodeStatus DecodeImage(std::span<const std::uint8_t> data, Image* out) {
+DecodeStatus DecodeImage(std::span<const std::uint8_t> data, Image* out,
+                         const ImageLimits& limits) {
   switch (IdentifyImage(data)) {
     case ImageType::kBmp:
-      return DecodeBmp(data, out);
+      return DecodeBmp(data, out, limits);
     case ImageType::kPng:
-      return DecodePng(data, out);
+      return DecodePng(data, out, limits);
     case ImageType::kUnknown:
       break;
   }

@@ -66,6 +66,7 @@ class PngSession {
 // What the setjmp frame below shares with its caller; kept outside that
 // frame so that nothing it changes is lost when libpng jumps back.
 struct DecodeState {
+  ImageLimits limits;
   MemoryReader reader;
   std::vector<png_bytep> rows;
   Image image;
@@ -108,7 +109,7 @@ bool ReadPng(png_structp png, png_infop info, DecodeState* state) {
     return false;
   }
   png_set_read_fn(png, &state->reader, ReadFromMemory);
-  png_set_user_limits(png, kMaxSide, kMaxSide);
+  png_set_user_limits(png, state->limits.max_side, state->limits.max_side);
   png_set_chunk_cache_max(png, kMaxCachedChunks);
   png_set_chunk_malloc_max(png, kMaxChunkBytes);
 
@@ -118,7 +119,7 @@ bool ReadPng(png_structp png, png_infop info, DecodeState* state) {
   int bit_depth = 0;
   int color_type = 0;
   png_get_IHDR(png, info, &width, &height, &bit_depth, &color_type, nullptr, nullptr, nullptr);
-  if (!WithinImageLimits(width, height)) {
+  if (!WithinImageLimits(width, height, state->limits)) {
     state->failure = DecodeStatus::kTooLarge;
     return false;
   }
@@ -151,23 +152,23 @@ std::uint32_t ReadBigEndian(std::span<const std::uint8_t> d, std::size_t at) {
 
 // The size in the IHDR chunk, which must come first, checked before libpng
 // starts; libpng's own limits stay as a second guard.
-bool HeaderSizeTooLarge(std::span<const std::uint8_t> data) {
+bool HeaderSizeTooLarge(std::span<const std::uint8_t> data, const ImageLimits& limits) {
   constexpr std::uint8_t kIhdr[4] = {'I', 'H', 'D', 'R'};
   if (data.size() < 24 || !std::equal(kIhdr, kIhdr + 4, data.begin() + 12)) {
     return false;  // libpng reports the malformed file
   }
   const std::uint32_t width = ReadBigEndian(data, 16);
   const std::uint32_t height = ReadBigEndian(data, 20);
-  return width != 0 && height != 0 && !WithinImageLimits(width, height);
+  return width != 0 && height != 0 && !WithinImageLimits(width, height, limits);
 }
 
 }  // namespace
 
-DecodeStatus DecodePng(std::span<const std::uint8_t> data, Image* out) {
+DecodeStatus DecodePng(std::span<const std::uint8_t> data, Image* out, const ImageLimits& limits) {
   if (data.size() < 8 || png_sig_cmp(data.data(), 0, 8) != 0) {
     return DecodeStatus::kInvalidData;
   }
-  if (HeaderSizeTooLarge(data)) {
+  if (HeaderSizeTooLarge(data, limits)) {
     return DecodeStatus::kTooLarge;
   }
   try {
@@ -176,6 +177,7 @@ DecodeStatus DecodePng(std::span<const std::uint8_t> data, Image* out) {
       return DecodeStatus::kOutOfMemory;
     }
     DecodeState state;
+    state.limits = limits;
     state.reader.data = data;
     if (!ReadPng(session.png(), session.info(), &state)) {
       return state.failure;

@@ -144,11 +144,16 @@ bool PresentWantsVsync(bool headless) {
 
 void MarkStartupPhase(const char* name) {
   RunRecord& run = Run();
+  if (!run.present_ns.empty()) return;  // start-up ends with the first present
   const std::string phase = name != nullptr ? name : "";
-  for (const StartupMark& mark : run.marks) {
-    if (mark.name == phase) return;  // the first time counts
+  const std::int64_t now = MonotonicNowNs();
+  for (StartupMark& mark : run.marks) {
+    if (mark.name == phase) {
+      mark.at_ns = now;  // the last time before the first frame counts
+      return;
+    }
   }
-  run.marks.push_back({phase, MonotonicNowNs()});
+  run.marks.push_back({phase, now});
 }
 
 bool FinishRun(bool winmain_failed) {

@@ -344,10 +344,14 @@ TEST_F(DrawTest, RepeatedFrameMakesOnlyTheClearAndTheDrawCalls) {
     device_->Present(nullptr, nullptr, nullptr, nullptr);
   };
   frame();
+  frame();
+  frame();  // the queue of frames in flight is full from here on
   const std::uint64_t before = platform::GlCallCount();
   frame();
   const std::uint64_t second = platform::GlCallCount() - before;
-  EXPECT_EQ(second, 2u);  // glClear and glDrawArrays
+  // glClear and glDrawArrays, and the headless present's fence, flush, and
+  // wait for and deletion of the fence two frames back.
+  EXPECT_EQ(second, 6u);
   device_->SetTexture(0, nullptr);
   texture->Release();
 }
