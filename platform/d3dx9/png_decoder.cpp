@@ -112,6 +112,13 @@ bool ReadPng(png_structp png, png_infop info, DecodeState* state) {
   png_set_user_limits(png, state->limits.max_side, state->limits.max_side);
   png_set_chunk_cache_max(png, kMaxCachedChunks);
   png_set_chunk_malloc_max(png, kMaxChunkBytes);
+#ifdef FUZZING_BUILD_MODE_UNSAFE_FOR_PRODUCTION
+  // A fuzzer cannot keep CRCs and Adler-32 sums right as it mutates, so the
+  // fuzz build skips both checks to let mutated headers and data reach the
+  // transformations. Never defined in a normal build.
+  png_set_crc_action(png, PNG_CRC_QUIET_USE, PNG_CRC_QUIET_USE);
+  png_set_option(png, PNG_IGNORE_ADLER32, PNG_OPTION_ON);
+#endif
 
   png_read_info(png, info);
   png_uint_32 width = 0;

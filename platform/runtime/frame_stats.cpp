@@ -3,33 +3,52 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
-#include <numeric>
 
 namespace pelto::platform {
 
-FrameStats ComputeFrameStats(std::int64_t start_ns, const std::vector<std::int64_t>& present_ns) {
-  FrameStats stats;
-  stats.frames = static_cast<long>(present_ns.size());
-  if (present_ns.empty()) return stats;
-  stats.first_frame_ms = static_cast<double>(present_ns.front() - start_ns) / 1e6;
+void FrameTimes::Reserve(long presents) {
+  if (keep_intervals_ && presents > 1)
+    intervals_ns_.reserve(static_cast<std::size_t>(presents - 1));
+}
 
-  std::vector<double> intervals;
-  intervals.reserve(present_ns.size());
-  for (std::size_t i = 1; i < present_ns.size(); ++i) {
-    intervals.push_back(static_cast<double>(present_ns[i] - present_ns[i - 1]) / 1e6);
+void FrameTimes::Add(std::int64_t present_ns) {
+  if (count_ == 0) {
+    first_ns_ = present_ns;
+  } else if (keep_intervals_) {
+    const std::int64_t interval = std::clamp<std::int64_t>(present_ns - last_ns_, 0, UINT32_MAX);
+    intervals_ns_.push_back(static_cast<std::uint32_t>(interval));
   }
-  if (intervals.empty()) return stats;
+  last_ns_ = present_ns;
+  ++count_;
+}
 
-  stats.mean_ms = std::accumulate(intervals.begin(), intervals.end(), 0.0) /
-                  static_cast<double>(intervals.size());
-  std::sort(intervals.begin(), intervals.end());
-  const std::size_t n = intervals.size();
-  stats.median_ms = n % 2 == 1 ? intervals[n / 2] : (intervals[n / 2 - 1] + intervals[n / 2]) / 2;
+FrameStats ComputeFrameStats(std::int64_t start_ns, const FrameTimes& times) {
+  FrameStats stats;
+  stats.frames = times.count();
+  if (times.count() == 0) return stats;
+  stats.first_frame_ms = static_cast<double>(times.first_ns() - start_ns) / 1e6;
+  if (times.count() < 2) return stats;
+
+  stats.mean_ms = static_cast<double>(times.last_ns() - times.first_ns()) / 1e6 /
+                  static_cast<double>(times.count() - 1);
+  stats.fps = stats.mean_ms > 0 ? 1000.0 / stats.mean_ms : 0;
+
+  std::vector<std::uint32_t> sorted = times.intervals_ns();
+  if (sorted.empty()) return stats;
+  std::sort(sorted.begin(), sorted.end());
+  const std::size_t n = sorted.size();
+  const auto ms = [&](std::size_t i) { return static_cast<double>(sorted[i]) / 1e6; };
+  stats.median_ms = n % 2 == 1 ? ms(n / 2) : (ms(n / 2 - 1) + ms(n / 2)) / 2;
   // Nearest rank: the smallest value with at least 99% of the values at or below it.
   const auto rank = static_cast<std::size_t>(std::ceil(0.99 * static_cast<double>(n)));
-  stats.p99_ms = intervals[std::max<std::size_t>(rank, 1) - 1];
-  stats.fps = stats.mean_ms > 0 ? 1000.0 / stats.mean_ms : 0;
+  stats.p99_ms = ms(std::max<std::size_t>(rank, 1) - 1);
   return stats;
+}
+
+FrameStats ComputeFrameStats(std::int64_t start_ns, const std::vector<std::int64_t>& present_ns) {
+  FrameTimes times(true);
+  for (std::int64_t t : present_ns) times.Add(t);
+  return ComputeFrameStats(start_ns, times);
 }
 
 std::string FormatStatsLine(const FrameStats& s) {

@@ -29,7 +29,7 @@ struct StartupMark {
 
 struct RunRecord {
   std::int64_t start_ns = MonotonicNowNs();
-  std::vector<std::int64_t> present_ns;
+  FrameTimes presents{false};  // set up at the first present
   std::optional<ScreenshotPattern> screenshot;
   bool screenshot_checked = false;
   bool screenshot_failed = false;
@@ -116,12 +116,17 @@ void PrintStartupLine(const RunRecord& run) {
 
 void RecordProcessStart() { Run().start_ns = MonotonicNowNs(); }
 
-long PresentedFrameCount() { return static_cast<long>(Run().present_ns.size()); }
+long PresentedFrameCount() { return Run().presents.count(); }
 
 void OnFramePresented(FrameSource& frame) {
   RunRecord& run = Run();
   const Settings& settings = CurrentSettings();
-  run.present_ns.push_back(MonotonicNowNs());
+  if (run.presents.count() == 0) {
+    // Intervals are kept only when the stats line will need them.
+    run.presents = FrameTimes(settings.stats >= 1);
+    if (settings.frames) run.presents.Reserve(*settings.frames);
+  }
+  run.presents.Add(MonotonicNowNs());
   const long presents = PresentedFrameCount();
 
   CaptureFrame(frame, presents);
@@ -144,7 +149,7 @@ bool PresentWantsVsync(bool headless) {
 
 void MarkStartupPhase(const char* name) {
   RunRecord& run = Run();
-  if (!run.present_ns.empty()) return;  // start-up ends with the first present
+  if (run.presents.count() > 0) return;  // start-up ends with the first present
   const std::string phase = name != nullptr ? name : "";
   const std::int64_t now = MonotonicNowNs();
   for (StartupMark& mark : run.marks) {
@@ -161,7 +166,7 @@ bool FinishRun(bool winmain_failed) {
   bool ok = !run.screenshot_failed;
   const auto& pattern = Screenshot();
   if (pattern && ok) {
-    if (run.present_ns.empty()) {
+    if (run.presents.count() == 0) {
       if (!winmain_failed) {
         std::fprintf(stderr, "pelto: no frame was presented, so %s was not written\n",
                      CurrentSettings().screenshot->c_str());
@@ -178,7 +183,7 @@ bool FinishRun(bool winmain_failed) {
   const int stats = CurrentSettings().stats;
   if (stats >= 2) PrintStartupLine(run);
   if (stats >= 1) {
-    const std::string line = FormatStatsLine(ComputeFrameStats(run.start_ns, run.present_ns));
+    const std::string line = FormatStatsLine(ComputeFrameStats(run.start_ns, run.presents));
     std::fprintf(stderr, "%s\n", line.c_str());
   }
   return ok;

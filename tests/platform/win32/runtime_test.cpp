@@ -42,14 +42,30 @@ TEST(FrameStatsTest, NearestRankP99) {
 }
 
 TEST(FrameStatsTest, FewPresents) {
-  const FrameStats none = ComputeFrameStats(5 * kMs, {});
+  const FrameStats none = ComputeFrameStats(5 * kMs, std::vector<std::int64_t>{});
   EXPECT_EQ(none.frames, 0);
   EXPECT_DOUBLE_EQ(none.first_frame_ms, 0);
-  const FrameStats one = ComputeFrameStats(5 * kMs, {30 * kMs});
+  const FrameStats one = ComputeFrameStats(5 * kMs, std::vector<std::int64_t>{30 * kMs});
   EXPECT_EQ(one.frames, 1);
   EXPECT_DOUBLE_EQ(one.first_frame_ms, 25);
   EXPECT_DOUBLE_EQ(one.mean_ms, 0);
   EXPECT_DOUBLE_EQ(one.fps, 0);
+}
+
+TEST(FrameStatsTest, WithoutKeptIntervalsMemoryStaysConstantAndTheMeanIsExact) {
+  FrameTimes times(false);
+  for (int i = 0; i < 100000; ++i) times.Add(100 * kMs + i * 2 * kMs);
+  EXPECT_TRUE(times.intervals_ns().empty());
+  const FrameStats s = ComputeFrameStats(0, times);
+  EXPECT_EQ(s.frames, 100000);
+  EXPECT_DOUBLE_EQ(s.first_frame_ms, 100);
+  EXPECT_DOUBLE_EQ(s.mean_ms, 2);
+  EXPECT_DOUBLE_EQ(s.fps, 500);
+
+  FrameTimes kept(true);
+  kept.Add(0);
+  kept.Add(10LL * 1000 * kMs);  // a 10 s stall is clamped, not wrapped
+  EXPECT_EQ(kept.intervals_ns().front(), UINT32_MAX);
 }
 
 TEST(FrameStatsTest, LineFormat) {
