@@ -1,11 +1,13 @@
-// libFuzzer target: the BMP decoder.
+// libFuzzer target: the BMP decoder alone.
 #include <cstdio>
 #include <cstdlib>
 
+#include "tests/fuzz/fuzz_limits.h"
 #include "tests/fuzz/load_checks.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-  const pelto::fuzz::Violation violation = pelto::fuzz::CheckBmpDecode({data, size});
+  const pelto::fuzz::Violation violation =
+      pelto::fuzz::CheckBmpDecode({data, size}, pelto::fuzz::kFuzzLimits);
   if (!violation.empty()) {
     std::fprintf(stderr, "load check failed: %s\n", violation.c_str());
     std::abort();

@@ -26,14 +26,14 @@ Violation CheckDecode(image::DecodeStatus status, const image::Image& image) {
   return "";
 }
 
-Violation CheckBmpDecode(std::span<const std::uint8_t> data) {
+Violation CheckBmpDecode(std::span<const std::uint8_t> data, const image::ImageLimits& limits) {
   image::Image image;
-  return CheckDecode(image::DecodeBmp(data, &image), image);
+  return CheckDecode(image::DecodeBmp(data, &image, limits), image);
 }
 
-Violation CheckPngDecode(std::span<const std::uint8_t> data) {
+Violation CheckPngDecode(std::span<const std::uint8_t> data, const image::ImageLimits& limits) {
   image::Image image;
-  return CheckDecode(image::DecodePng(data, &image), image);
+  return CheckDecode(image::DecodePng(data, &image, limits), image);
 }
 
 namespace {

@@ -21,8 +21,8 @@ using Violation = std::string;
 Violation CheckDecode(image::DecodeStatus status, const image::Image& image);
 
 // Decodes with the BMP or the PNG decoder alone.
-Violation CheckBmpDecode(std::span<const std::uint8_t> data);
-Violation CheckPngDecode(std::span<const std::uint8_t> data);
+Violation CheckBmpDecode(std::span<const std::uint8_t> data, const image::ImageLimits& limits = {});
+Violation CheckPngDecode(std::span<const std::uint8_t> data, const image::ImageLimits& limits = {});
 
 // Loads through D3DXCreateTextureFromFileInMemory on a fake device: on
 // success, power-of-two sides, a full chain of halving levels, each locked

@@ -23,7 +23,7 @@ std::vector<std::uint8_t> ReadFile(const fs::path& path) {
 std::vector<fs::path> FilesUnder(const fs::path& dir) {
   std::vector<fs::path> files;
   for (const auto& entry : fs::recursive_directory_iterator(dir)) {
-    if (entry.is_regular_file() && entry.path().filename() != "README.md") {
+    if (entry.is_regular_file()) {
       files.push_back(entry.path());
     }
   }

@@ -105,6 +105,14 @@ std::vector<DecodeCase> DecodeCases() {
          return f;
        },
        {R, G, B, W, K, 0xFF848200}},
+      {"bitfields16_without_blue_mask",
+       [] {
+         BmpFile f = Uncompressed(16, BottomUp({0xF800, 0x07E0, 0x001F}, {0xFFFF, 0, 0x8400}));
+         f.compression = 3;
+         f.masks = {0xF800, 0x07E0, 0};
+         return f;
+       },
+       {R, G, K, Y, K, 0xFF848200}},
       {"bitfields16_argb4444_in_v3_header",
        [] {
          BmpFile f = Uncompressed(16, BottomUp({0xFF00, 0x80F0, 0x000F}, {0xFFFF, 0xF000, 0x4FF0}));

@@ -253,6 +253,10 @@ TEST(ImageDecoder, PicksTheDecoderFromTheContent) {
   EXPECT_EQ(image::DecodeImage(text, &other), DecodeStatus::kUnknownFormat);
   EXPECT_EQ(image::DecodeImage({}, &other), DecodeStatus::kUnknownFormat);
   EXPECT_EQ(image::IdentifyImage(std::vector<std::uint8_t>{'B', 'M'}), image::ImageType::kBmp);
+  // A caller's tighter bounds apply to either format.
+  const image::ImageLimits five_pixels{16384, 5};
+  EXPECT_EQ(image::DecodeImage(EncodePng(Rgb8()), &other, five_pixels), DecodeStatus::kTooLarge);
+  EXPECT_EQ(image::DecodeImage(EncodePng(Rgb8()), &other, {2, 100}), DecodeStatus::kTooLarge);
 }
 
 }  // namespace
