@@ -23,9 +23,8 @@ int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int) {
   wc.hIconSm = nullptr;
   RegisterClassExA(&wc);
 
-  HWND hwnd = CreateWindowExA(WS_EX_LEFT, "Pelto_D3D", "Pelto D3D test", WS_OVERLAPPEDWINDOW,
-                              100, 100, 640, 480, GetDesktopWindow(), nullptr, wc.hInstance,
-                              nullptr);
+  HWND hwnd = CreateWindowExA(WS_EX_LEFT, "Pelto_D3D", "Pelto D3D test", WS_OVERLAPPEDWINDOW, 100,
+                              100, 640, 480, GetDesktopWindow(), nullptr, wc.hInstance, nullptr);
   ShowWindow(hwnd, SW_SHOWDEFAULT);
   UpdateWindow(hwnd);
 

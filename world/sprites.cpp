@@ -26,9 +26,9 @@ void BuildSprite(double angle, float px, float pz, MapVertex out[4]) {
   const auto right_x = static_cast<float>(px + s);
   const auto left_z = static_cast<float>(pz + c);
   const auto right_z = static_cast<float>(pz - c);
-  out[0] = MapVertex{{left_x, 1.0f, left_z}, normal, 0.0f, 0.0f};   // top left
+  out[0] = MapVertex{{left_x, 1.0f, left_z}, normal, 0.0f, 0.0f};    // top left
   out[1] = MapVertex{{right_x, 1.0f, right_z}, normal, 1.0f, 0.0f};  // top right
-  out[2] = MapVertex{{left_x, 0.0f, left_z}, normal, 0.0f, 1.0f};   // bottom left
+  out[2] = MapVertex{{left_x, 0.0f, left_z}, normal, 0.0f, 1.0f};    // bottom left
   out[3] = MapVertex{{right_x, 0.0f, right_z}, normal, 1.0f, 1.0f};  // bottom right
 }
 

@@ -13,9 +13,9 @@ constexpr int kMapCellCount = kMapSide * kMapSide;
 // 90 records a cell: room for stacks of up to three blocks on every cell.
 constexpr int kMapVertexCapacity = 23040;
 
-constexpr MapCell kGrassCell = 8;         // floor showing tile 8
-constexpr MapCell kFlowerCell = 6;        // floor showing tile 6
-constexpr MapCell kBlockCell = 0x10004;   // one block showing tile 4
+constexpr MapCell kGrassCell = 8;        // floor showing tile 8
+constexpr MapCell kFlowerCell = 6;       // floor showing tile 6
+constexpr MapCell kBlockCell = 0x10004;  // one block showing tile 4
 
 extern bool g_worldPending;
 extern IDirect3DTexture9* g_tileTexture;

@@ -30,8 +30,8 @@ TEST(DeviceStateTest, SetupLeavesViewProjectionLightAndFogInTheDevice) {
   wc.hInstance = GetModuleHandleA(nullptr);
   wc.lpszClassName = "PeltoDeviceStateTest";
   RegisterClassExA(&wc);
-  HWND hwnd = CreateWindowExA(0, "PeltoDeviceStateTest", "Pelto D3D test", WS_OVERLAPPEDWINDOW, 100, 100, 640,
-                              480, nullptr, nullptr, GetModuleHandleA(nullptr), nullptr);
+  HWND hwnd = CreateWindowExA(0, "PeltoDeviceStateTest", "Pelto D3D test", WS_OVERLAPPEDWINDOW, 100,
+                              100, 640, 480, nullptr, nullptr, GetModuleHandleA(nullptr), nullptr);
   ASSERT_NE(hwnd, nullptr);
   ASSERT_TRUE(SetupDevice(hwnd));
 

@@ -56,8 +56,8 @@ ScreenPoint Project(const CameraPose& camera, const D3DXMATRIX& projection, floa
 
 double FogFactor(const CameraPose& camera, float x, float y, float z) {
   const D3DXVECTOR3 eye = camera.Eye();
-  const double d = std::sqrt((x - eye.x) * (x - eye.x) + (y - eye.y) * (y - eye.y) +
-                             (z - eye.z) * (z - eye.z));
+  const double d =
+      std::sqrt((x - eye.x) * (x - eye.x) + (y - eye.y) * (y - eye.y) + (z - eye.z) * (z - eye.z));
   return std::clamp((15.0 - d) / 7.0, 0.0, 1.0);
 }
 

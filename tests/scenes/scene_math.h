@@ -36,7 +36,7 @@ struct CameraPose {
 
 struct ScreenPoint {
   double x = 0, y = 0;  // pixel coordinates; pixel centres on integers
-  double w = 0;          // clip w (> 0 in front of the eye)
+  double w = 0;         // clip w (> 0 in front of the eye)
 };
 
 ScreenPoint Project(const CameraPose& camera, const D3DXMATRIX& projection, float x, float y,

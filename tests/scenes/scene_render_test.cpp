@@ -35,8 +35,7 @@ bool NoBlocks(const Map& map, int row0, int row1, int col0, int col1) {
 // light and the ambient level: 0.6 * cos(54.7°) + 0x60 / 255 = 0.7229, that is
 // 184, times the fog factor, which is at least `fog` over the sprite.
 bool IsBareSpriteGrey(const RgbImage::Pixel& p, double fog = 1.0) {
-  return std::abs(p.r - p.g) <= 3 && std::abs(p.g - p.b) <= 3 && p.r >= 184 * fog - 4 &&
-         p.r <= 187;
+  return std::abs(p.r - p.g) <= 3 && std::abs(p.g - p.b) <= 3 && p.r >= 184 * fog - 4 && p.r <= 187;
 }
 
 // How many pixel centres inside the sprite's projected quad, inset by two
@@ -96,9 +95,9 @@ TEST(SceneRenderTest, HoldingRightForAQuarterTurnTurnsTheView) {
   // The eye ends near (0, 3, -7.5): nothing between it and the sprites.
   const auto t = FindTime([](const Map& m) { return NoBlocks(m, 0, 10, 6, 10); });
   const auto dir = MakeRunDirectory("quarter", {"tile.bmp"});
-  const RunResult run = RunViewer(dir, {{"PELTO_TIME", std::to_string(t)},
-                                        {"PELTO_FRAMES", "157"},
-                                        {"PELTO_KEYS", "right@1-157"}});
+  const RunResult run = RunViewer(
+      dir,
+      {{"PELTO_TIME", std::to_string(t)}, {"PELTO_FRAMES", "157"}, {"PELTO_KEYS", "right@1-157"}});
   ASSERT_EQ(run.exit_code, 0) << run.stderr_text;
   CameraPose camera;
   for (int frame = 0; frame < 157; ++frame) camera.angle = camera.angle + 0.01f;
@@ -110,7 +109,8 @@ TEST(SceneRenderTest, HoldingRightForAQuarterTurnTurnsTheView) {
   const auto [second, second_total] = GreyInsideSprite(run.image, camera, ProjectionEntry(0), 1, 1);
   EXPECT_GT(second_total, 500);
   EXPECT_GT(second, second_total * 9 / 10);
-  EXPECT_GT(Project(camera, ProjectionEntry(0), 1, 0, 1).x, Project(camera, ProjectionEntry(0), 0, 0, 0).x);
+  EXPECT_GT(Project(camera, ProjectionEntry(0), 1, 0, 1).x,
+            Project(camera, ProjectionEntry(0), 0, 0, 0).x);
   const auto [old_second, old_total] =
       GreyInsideSprite(run.image, CameraPose{}, ProjectionEntry(0), 1, 1);
   EXPECT_LT(old_second, old_total / 10);
@@ -119,9 +119,8 @@ TEST(SceneRenderTest, HoldingRightForAQuarterTurnTurnsTheView) {
 TEST(SceneRenderTest, PositiveDistanceShowsTheSpritesBackAndCullsThem) {
   const auto t = FindTime([](const Map& m) { return NoBlocks(m, 6, 10, 0, 12); });
   const auto dir = MakeRunDirectory("behind", {"tile.bmp"});
-  const RunResult run = RunViewer(dir, {{"PELTO_TIME", std::to_string(t)},
-                                        {"PELTO_FRAMES", "100"},
-                                        {"PELTO_KEYS", "a@1-100"}});
+  const RunResult run = RunViewer(
+      dir, {{"PELTO_TIME", std::to_string(t)}, {"PELTO_FRAMES", "100"}, {"PELTO_KEYS", "a@1-100"}});
   ASSERT_EQ(run.exit_code, 0) << run.stderr_text;
   CameraPose camera;
   for (int frame = 0; frame < 100; ++frame) camera.distance = camera.distance + 0.1f;
@@ -180,7 +179,8 @@ bool HasNearAndFarFaces(const Map& m, FaceSpot* near_face, FaceSpot* far_face) {
 
 TEST(SceneRenderTest, SpaceMorphsToOrthographicWhereNearAndFarCellsHaveOneWidth) {
   FaceSpot near_face{}, far_face{};
-  const auto t = FindTime([&](const Map& m) { return HasNearAndFarFaces(m, &near_face, &far_face); });
+  const auto t =
+      FindTime([&](const Map& m) { return HasNearAndFarFaces(m, &near_face, &far_face); });
   HasNearAndFarFaces(MapForTime(t), &near_face, &far_face);
   const auto dir = MakeRunDirectory("ortho", {});
 
@@ -192,9 +192,8 @@ TEST(SceneRenderTest, SpaceMorphsToOrthographicWhereNearAndFarCellsHaveOneWidth)
     return DarkRunWidth(image, int(std::lround(centre.x)), int(std::lround(centre.y)));
   };
 
-  const RunResult ortho = RunViewer(dir, {{"PELTO_TIME", std::to_string(t)},
-                                          {"PELTO_FRAMES", "99"},
-                                          {"PELTO_KEYS", "space@1"}});
+  const RunResult ortho = RunViewer(
+      dir, {{"PELTO_TIME", std::to_string(t)}, {"PELTO_FRAMES", "99"}, {"PELTO_KEYS", "space@1"}});
   ASSERT_EQ(ortho.exit_code, 0) << ortho.stderr_text;
   // After a full morph the device holds entry 99: 52 pixels to a unit across.
   const D3DXMATRIX entry99 = ProjectionEntry(99);
@@ -205,7 +204,8 @@ TEST(SceneRenderTest, SpaceMorphsToOrthographicWhereNearAndFarCellsHaveOneWidth)
   EXPECT_LE(std::abs(near_width - far_width), 2);
 
   // The same faces in perspective differ widely.
-  const RunResult persp = RunViewer(dir, {{"PELTO_TIME", std::to_string(t)}, {"PELTO_FRAMES", "1"}});
+  const RunResult persp =
+      RunViewer(dir, {{"PELTO_TIME", std::to_string(t)}, {"PELTO_FRAMES", "1"}});
   ASSERT_EQ(persp.exit_code, 0) << persp.stderr_text;
   const int near_p = width_at(persp.image, ProjectionEntry(0), near_face);
   const int far_p = width_at(persp.image, ProjectionEntry(0), far_face);

@@ -14,7 +14,8 @@ namespace pelto::test {
 namespace fs = std::filesystem;
 
 fs::path MakeRunDirectory(const std::string& name, const std::vector<std::string>& assets) {
-  const fs::path dir = fs::temp_directory_path() / ("pelto-scenes-" + std::to_string(getpid())) / name;
+  const fs::path dir =
+      fs::temp_directory_path() / ("pelto-scenes-" + std::to_string(getpid())) / name;
   fs::remove_all(dir);
   fs::create_directories(dir);
   for (const std::string& asset : assets)
@@ -22,8 +23,8 @@ fs::path MakeRunDirectory(const std::string& name, const std::vector<std::string
   return dir;
 }
 
-RunResult RunViewer(const fs::path& dir, const std::vector<std::pair<std::string, std::string>>& env,
-                    bool screenshot) {
+RunResult RunViewer(const fs::path& dir,
+                    const std::vector<std::pair<std::string, std::string>>& env, bool screenshot) {
   RunResult result;
   const fs::path shot = dir / "shot.png";
   const fs::path err = dir / "stderr.txt";
@@ -32,9 +33,9 @@ RunResult RunViewer(const fs::path& dir, const std::vector<std::pair<std::string
   const pid_t pid = fork();
   if (pid == 0) {
     if (chdir(dir.c_str()) != 0) _exit(126);
-    for (const char* name : {"PELTO_VIDEO", "PELTO_FRAMES", "PELTO_KEYS", "PELTO_TIME",
-                             "PELTO_SCREENSHOT", "PELTO_PRESENT", "PELTO_STATS", "DISPLAY",
-                             "WAYLAND_DISPLAY"})
+    for (const char* name :
+         {"PELTO_VIDEO", "PELTO_FRAMES", "PELTO_KEYS", "PELTO_TIME", "PELTO_SCREENSHOT",
+          "PELTO_PRESENT", "PELTO_STATS", "DISPLAY", "WAYLAND_DISPLAY"})
       unsetenv(name);
     setenv("PELTO_VIDEO", "headless", 1);
     if (screenshot) setenv("PELTO_SCREENSHOT", shot.c_str(), 1);

@@ -226,8 +226,7 @@ TEST_F(DeviceLifecycleTest, FrameClearsBeginsDrawsEndsAndPresentsWithIdentityWor
   std::memcpy(&one, &f, 4);
   EXPECT_EQ(calls[0].args, (std::vector<std::uint64_t>{0, 1, 3, 0xFF000000u, one, 0}));
   EXPECT_EQ(calls[2].args[0], static_cast<std::uint64_t>(D3DTS_WORLD));
-  for (int i = 0; i < 16; ++i)
-    EXPECT_EQ(calls[2].matrix.m[i / 4][i % 4], i % 5 == 0 ? 1.0f : 0.0f);
+  for (int i = 0; i < 16; ++i) EXPECT_EQ(calls[2].matrix.m[i / 4][i % 4], i % 5 == 0 ? 1.0f : 0.0f);
   EXPECT_EQ(calls.back().args, (std::vector<std::uint64_t>{1, 1, 1, 1}));  // all NULL
   EXPECT_EQ(Fake().device.CallsNamed("DrawPrimitiveUP").size(), 3u);
 }
@@ -268,8 +267,13 @@ TEST_F(DeviceLifecycleTest, KeyTableDrivesCameraAndMorph) {
       {"down", {{VK_DOWN, kHeld}}, 0, 2.9f, -7.5f, true, 0},
       {"a", {{'A', kHeld}}, 0, 3, -7.4f, true, 0},
       {"z", {{'Z', kHeld}}, 0, 3, -7.6f, true, 0},
-      {"right and left", {{VK_RIGHT, kHeld}, {VK_LEFT, kHeld}}, (0.0f + 0.01f) - 0.01f, 3, -7.5f,
-       true, 0},
+      {"right and left",
+       {{VK_RIGHT, kHeld}, {VK_LEFT, kHeld}},
+       (0.0f + 0.01f) - 0.01f,
+       3,
+       -7.5f,
+       true,
+       0},
       {"up and down", {{VK_UP, kHeld}, {VK_DOWN, kHeld}}, 0, (3.0f + 0.1f) - 0.1f, -7.5f, true, 0},
       {"a and z", {{'A', kHeld}, {'Z', kHeld}}, 0, 3, (-7.5f + 0.1f) - 0.1f, true, 0},
       {"space pressed", {{VK_SPACE, kPressed}}, 0, 3, -7.5f, false, 2},

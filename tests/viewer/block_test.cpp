@@ -91,7 +91,8 @@ TEST(BuildBlockTest, ShapeChoiceAndNormals) {
   }
   Output point;
   BuildBlock(2, 2, 2, 2, 2, 2, 0, point.records);
-  for (int k = 0; k < 6; ++k) ExpectRecord(point.records[k], {2, 2, 2}, {1, 0, 0}, point.records[k].tu, point.records[k].tv);
+  for (int k = 0; k < 6; ++k)
+    ExpectRecord(point.records[k], {2, 2, 2}, {1, 0, 0}, point.records[k].tu, point.records[k].tv);
 }
 
 TEST(BuildBlockTest, UpsideDownBoxPutsItsTopOnTheLowerSide) {
@@ -125,8 +126,8 @@ std::vector<MapVertex> Build(const std::vector<MapCell>& cells, int columns, int
                              int* written = nullptr) {
   std::vector<MapVertex> out(capacity + 1);
   std::memset(out.data(), 0xCD, out.size() * sizeof(MapVertex));
-  const int n = BuildMapMesh(cells.data(), static_cast<int>(cells.size()), columns, out.data(),
-                             capacity);
+  const int n =
+      BuildMapMesh(cells.data(), static_cast<int>(cells.size()), columns, out.data(), capacity);
   if (written != nullptr) *written = n;
   MapVertex guard;
   std::memset(&guard, 0xCD, sizeof guard);
@@ -144,7 +145,8 @@ TEST(BuildMapMeshTest, RecordCounts) {
     int expected;
   } cases[] = {
       {"all floor", std::vector<MapCell>(256, 8), 16, 1536},
-      {"one block", [] {
+      {"one block",
+       [] {
          std::vector<MapCell> c(256, 8);
          c[37] = 0x10004;
          return c;
@@ -183,13 +185,13 @@ TEST(BuildMapMeshTest, FloorMapLiesFlatAndCellsTileTheGround) {
 TEST(BuildMapMeshTest, StackLevelsAndOddColumnsAndTileIndex) {
   const auto stack = Build({0x20004}, 1);
   ASSERT_EQ(stack.size(), 60u);
-  EXPECT_EQ(stack[0].position.y, 1.0f);   // top edge of block 0
+  EXPECT_EQ(stack[0].position.y, 1.0f);  // top edge of block 0
   EXPECT_EQ(stack[2].position.y, 0.0f);
   EXPECT_EQ(stack[30].position.y, 2.0f);  // block 1 spans 1..2
   EXPECT_EQ(stack[32].position.y, 1.0f);
 
   const auto odd = Build({8, 8, 8}, 3);
-  EXPECT_EQ(odd[2].position.x, -1.5f);   // xc = -1
+  EXPECT_EQ(odd[2].position.x, -1.5f);      // xc = -1
   EXPECT_EQ(odd[12 + 5].position.x, 1.5f);  // xc = 1
 
   const auto far_tile = Build({0xFFFF}, 1);
@@ -202,9 +204,9 @@ TEST(BuildMapMeshTest, StopsAtTheLastWholePieceThatFits) {
     std::vector<MapCell> cells;
     int columns, capacity, expected;
   } cases[] = {
-      {std::vector<MapCell>(4, 8), 2, 23, 18},       // three floor tiles fit
-      {{8, 0x10004}, 2, 35, 6},                      // the block does not fit after the floor
-      {{0x30004}, 1, 89, 60},                        // two of three levels
+      {std::vector<MapCell>(4, 8), 2, 23, 18},  // three floor tiles fit
+      {{8, 0x10004}, 2, 35, 6},                 // the block does not fit after the floor
+      {{0x30004}, 1, 89, 60},                   // two of three levels
       {std::vector<MapCell>(4, 8), 2, 0, 0},
   };
   for (const auto& c : cases) {

@@ -23,8 +23,8 @@ DWORD Bits(float value) {
 
 void ExpectMatrixNear(const D3DMATRIX& actual, const float (&expected)[16], float tolerance) {
   for (int i = 0; i < 16; ++i) {
-    EXPECT_NEAR(actual.m[i / 4][i % 4], expected[i], tolerance) << "element _" << (i / 4 + 1)
-                                                                 << (i % 4 + 1);
+    EXPECT_NEAR(actual.m[i / 4][i % 4], expected[i], tolerance)
+        << "element _" << (i / 4 + 1) << (i % 4 + 1);
   }
 }
 
@@ -35,27 +35,26 @@ TEST(SceneTest, ConstructionSendsViewProjectionLightAndFogInOrderAndNothingElse)
   RecordingDevice device;
   Scene scene(&device);
 
-  ASSERT_EQ(device.Names(), (std::vector<std::string>{
-                                "SetTransform", "SetTransform", "LightEnable", "SetRenderState",
-                                "SetRenderState", "SetLight", "SetRenderState", "SetRenderState",
-                                "SetRenderState", "SetRenderState", "SetRenderState",
-                                "SetRenderState"}));
+  ASSERT_EQ(device.Names(),
+            (std::vector<std::string>{"SetTransform", "SetTransform", "LightEnable",
+                                      "SetRenderState", "SetRenderState", "SetLight",
+                                      "SetRenderState", "SetRenderState", "SetRenderState",
+                                      "SetRenderState", "SetRenderState", "SetRenderState"}));
   const auto& calls = device.calls;
 
   const float len = std::sqrt(65.25f);
   EXPECT_EQ(calls[0].args[0], static_cast<std::uint64_t>(D3DTS_VIEW));
   ExpectMatrixNear(calls[0].matrix,
-                   {0, 3 / len, 7.5f / len, 0,  //
+                   {0, 3 / len, 7.5f / len, 0,   //
                     0, 7.5f / len, -3 / len, 0,  //
                     -1, 0, 0, 0,                 //
                     0, 0, len, 1},
                    1e-6f);
 
   EXPECT_EQ(calls[1].args[0], static_cast<std::uint64_t>(D3DTS_PROJECTION));
-  ExpectMatrixNear(calls[1].matrix,
-                   {1.8106600f, 0, 0, 0, 0, 2.4142134f, 0, 0, 0, 0, 1.0101010f, 1, 0, 0,
-                    -1.0101010f, 0},
-                   1e-6f);
+  ExpectMatrixNear(
+      calls[1].matrix,
+      {1.8106600f, 0, 0, 0, 0, 2.4142134f, 0, 0, 0, 0, 1.0101010f, 1, 0, 0, -1.0101010f, 0}, 1e-6f);
 
   EXPECT_EQ(calls[2].args, (std::vector<std::uint64_t>{0, TRUE}));
   EXPECT_EQ(calls[3].args, (std::vector<std::uint64_t>{D3DRS_LIGHTING, TRUE}));
@@ -74,20 +73,20 @@ TEST(SceneTest, ConstructionSendsViewProjectionLightAndFogInOrderAndNothingElse)
   const D3DVECTOR& d = light.Direction;
   EXPECT_NEAR(d.x * d.x + d.y * d.y + d.z * d.z, 1.0f, 1e-6f);
   EXPECT_EQ(light.Range, 1000.0f);
-  const float zeros[] = {light.Specular.r, light.Specular.g, light.Specular.b, light.Specular.a,
-                         light.Ambient.r,  light.Ambient.g,  light.Ambient.b,  light.Ambient.a,
-                         light.Position.x, light.Position.y, light.Position.z, light.Falloff,
+  const float zeros[] = {light.Specular.r,   light.Specular.g,   light.Specular.b,
+                         light.Specular.a,   light.Ambient.r,    light.Ambient.g,
+                         light.Ambient.b,    light.Ambient.a,    light.Position.x,
+                         light.Position.y,   light.Position.z,   light.Falloff,
                          light.Attenuation0, light.Attenuation1, light.Attenuation2,
-                         light.Theta, light.Phi};
+                         light.Theta,        light.Phi};
   for (float v : zeros) EXPECT_EQ(v, 0.0f);
 
-  const std::vector<std::vector<std::uint64_t>> fog = {
-      {D3DRS_FOGCOLOR, 0},
-      {D3DRS_FOGENABLE, TRUE},
-      {D3DRS_FOGVERTEXMODE, D3DFOG_LINEAR},
-      {D3DRS_FOGSTART, Bits(8.0f)},
-      {D3DRS_FOGEND, Bits(15.0f)},
-      {D3DRS_RANGEFOGENABLE, TRUE}};
+  const std::vector<std::vector<std::uint64_t>> fog = {{D3DRS_FOGCOLOR, 0},
+                                                       {D3DRS_FOGENABLE, TRUE},
+                                                       {D3DRS_FOGVERTEXMODE, D3DFOG_LINEAR},
+                                                       {D3DRS_FOGSTART, Bits(8.0f)},
+                                                       {D3DRS_FOGEND, Bits(15.0f)},
+                                                       {D3DRS_RANGEFOGENABLE, TRUE}};
   for (std::size_t i = 0; i < fog.size(); ++i) EXPECT_EQ(calls[6 + i].args, fog[i]) << i;
   EXPECT_EQ(Bits(8.0f), 0x41000000u);
   EXPECT_EQ(Bits(15.0f), 0x41700000u);
@@ -129,12 +128,12 @@ struct EyeCase {
 TEST(OrbitCameraTest, EyeFollowsAngleHeightAndSignedDistance) {
   const float pi = 3.14159265f;
   const EyeCase cases[] = {
-      {0.0f, 3.0f, -7.5f, -7.5f, 3.0f, 0.0f},                   // the start
-      {pi / 2, 3.0f, -7.5f, 0.0f, 3.0f, -7.5f},                 // angle moves the eye to -z
-      {pi, -2.0f, -7.5f, 7.5f, -2.0f, 0.0f},                    // below the target
-      {0.0f, 3.0f, 0.5f, 0.5f, 3.0f, 0.0f},                     // distance through zero
+      {0.0f, 3.0f, -7.5f, -7.5f, 3.0f, 0.0f},    // the start
+      {pi / 2, 3.0f, -7.5f, 0.0f, 3.0f, -7.5f},  // angle moves the eye to -z
+      {pi, -2.0f, -7.5f, 7.5f, -2.0f, 0.0f},     // below the target
+      {0.0f, 3.0f, 0.5f, 0.5f, 3.0f, 0.0f},      // distance through zero
       {pi / 4, 1.0f, 2.0f, std::sqrt(2.0f), 1.0f, std::sqrt(2.0f)},
-      {2 * pi + pi / 2, 3.0f, -7.5f, 0.0f, 3.0f, -7.5f},        // not wrapped: repeats every 2π
+      {2 * pi + pi / 2, 3.0f, -7.5f, 0.0f, 3.0f, -7.5f},  // not wrapped: repeats every 2π
   };
   for (const EyeCase& c : cases) {
     RecordingDevice device;
@@ -159,7 +158,7 @@ TEST(OrbitCameraTest, SettersRebuildOnceFromTheLastValuesEvenWhenUnchanged) {
   camera.SetAngle(1.0f);
   camera.SetAngle(0.0f);
   camera.SetHeight(4.0f);
-  camera.SetDistance(-7.5f);  // the value it already holds
+  camera.SetDistance(-7.5f);           // the value it already holds
   EXPECT_EQ(device.calls.size(), 1u);  // setters send nothing
   camera.Update(0, 0);
   ASSERT_EQ(device.calls.size(), 2u);
@@ -205,10 +204,10 @@ TEST(ProjectionMorphTest, EndEntriesAreTheExactProjectionsAndTheMiddleFollowsThe
   D3DXMatrixOrthoOffCenterLH(&o, -6, 6, -4.5f, 4.5f, 1, 100);
   EXPECT_EQ(std::memcmp(&morph.m_matrices[0], &p, sizeof p), 0);
   EXPECT_EQ(std::memcmp(&morph.m_matrices[100], &o, sizeof o), 0);
-  ExpectMatrixNear(morph.m_matrices[100],
-                   {0.16666667f, 0, 0, 0, 0, 0.22222222f, 0, 0, 0, 0, 0.010101010f, 0, 0, 0,
-                    -0.010101010f, 1},
-                   1e-8f);
+  ExpectMatrixNear(
+      morph.m_matrices[100],
+      {0.16666667f, 0, 0, 0, 0, 0.22222222f, 0, 0, 0, 0, 0.010101010f, 0, 0, 0, -0.010101010f, 1},
+      1e-8f);
 
   EXPECT_NEAR(morph.m_matrices[1]._44, 0.0206963f, 1e-6f);
   EXPECT_NEAR(morph.m_matrices[10]._44, 0.5021607f, 1e-6f);

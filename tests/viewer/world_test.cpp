@@ -78,8 +78,9 @@ TEST_F(WorldTest, FirstCallLoadsSeedsFillsAndBuildsThenDraws) {
 
   const auto draws = Fake().device.CallsNamed("DrawPrimitiveUP");
   ASSERT_EQ(draws.size(), 3u);
-  EXPECT_EQ(draws[0].args, (std::vector<std::uint64_t>{D3DPT_TRIANGLELIST,
-                                                       static_cast<std::uint64_t>(g_mapVertexCount / 3), 32}));
+  EXPECT_EQ(draws[0].args,
+            (std::vector<std::uint64_t>{D3DPT_TRIANGLELIST,
+                                        static_cast<std::uint64_t>(g_mapVertexCount / 3), 32}));
   EXPECT_EQ(draws[0].pointer, g_mapVertices);
   EXPECT_EQ(draws[1].args, (std::vector<std::uint64_t>{D3DPT_TRIANGLESTRIP, 2, 32}));
   EXPECT_EQ(draws[2].args, (std::vector<std::uint64_t>{D3DPT_TRIANGLESTRIP, 2, 32}));
@@ -105,12 +106,10 @@ TEST_F(WorldTest, LaterCallsLoadAndBuildNothing) {
   EXPECT_EQ(Fake().device.CallsNamed("CreateTexture").size(), creates);
   EXPECT_EQ(std::memcmp(first, g_mapCells, sizeof first), 0);
   EXPECT_EQ(Fake().device.Names(),
-            (std::vector<std::string>{"SetTexture", "SetFVF", "DrawPrimitiveUP",
-                                      "SetRenderState", "SetTexture", "SetFVF",
-                                      "DrawPrimitiveUP", "SetTexture", "SetFVF",
-                                      "DrawPrimitiveUP", "SetRenderState"}));
-  for (const DeviceCall& call : Fake().device.CallsNamed("SetFVF"))
-    EXPECT_EQ(call.args[0], 0x112u);
+            (std::vector<std::string>{"SetTexture", "SetFVF", "DrawPrimitiveUP", "SetRenderState",
+                                      "SetTexture", "SetFVF", "DrawPrimitiveUP", "SetTexture",
+                                      "SetFVF", "DrawPrimitiveUP", "SetRenderState"}));
+  for (const DeviceCall& call : Fake().device.CallsNamed("SetFVF")) EXPECT_EQ(call.args[0], 0x112u);
 }
 
 TEST_F(WorldTest, MissingFilesLeaveNullTexturesAndEveryDrawIsStillMade) {

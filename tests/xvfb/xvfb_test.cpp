@@ -159,9 +159,9 @@ TEST_F(XvfbTest, VsyncPacesPresentsWithoutSpinning) {
   // Sleeps, not a busy wait: about the CPU of drawing the same frames
   // unpaced (the driver's own threads included), where spinning would add
   // most of a core for the whole run.
-  const RunResult unpaced = RunProgram(
-      PELTO_PROGRAM_PATH,
-      WindowEnv({{"PELTO_FRAMES", "120"}, {"PELTO_PRESENT", "immediate"}}), dir_, 30);
+  const RunResult unpaced =
+      RunProgram(PELTO_PROGRAM_PATH,
+                 WindowEnv({{"PELTO_FRAMES", "120"}, {"PELTO_PRESENT", "immediate"}}), dir_, 30);
   ASSERT_TRUE(unpaced.exited) << unpaced.err;
   EXPECT_LT(r.cpu_seconds, 1.5 * unpaced.cpu_seconds + 0.5)
       << "paced cpu " << r.cpu_seconds << " s over " << r.wall_seconds << " s; unpaced cpu "

@@ -21,7 +21,7 @@ struct FakePlatform {
   // delivered as WM_QUIT once the queue is empty, as on Windows.
   std::deque<MSG> queue;
   bool quit_posted = false;
-  std::vector<std::string> log;  // platform calls in order, e.g. "PeekMessageA"
+  std::vector<std::string> log;      // platform calls in order, e.g. "PeekMessageA"
   std::vector<MSG> default_handled;  // messages that reached DefWindowProcA
   WNDPROC window_proc = nullptr;
   HWND window = reinterpret_cast<HWND>(0x1234);

@@ -252,8 +252,8 @@ HRESULT RecordingDevice::SetSamplerState(DWORD Sampler, D3DSAMPLERSTATETYPE Type
 
 HRESULT RecordingDevice::DrawPrimitiveUP(D3DPRIMITIVETYPE PrimitiveType, UINT PrimitiveCount,
                                          CONST void* data, UINT stride) {
-  DeviceCall& call = Record("DrawPrimitiveUP", {static_cast<std::uint64_t>(PrimitiveType),
-                                                PrimitiveCount, stride});
+  DeviceCall& call = Record("DrawPrimitiveUP",
+                            {static_cast<std::uint64_t>(PrimitiveType), PrimitiveCount, stride});
   call.pointer = data;
   const std::size_t vertices =
       PrimitiveType == D3DPT_TRIANGLESTRIP ? PrimitiveCount + 2 : std::size_t{PrimitiveCount} * 3;

@@ -14,12 +14,12 @@
 namespace pelto::test {
 
 struct DeviceCall {
-  std::string name;              // the method's name, e.g. "SetRenderState"
+  std::string name;                 // the method's name, e.g. "SetRenderState"
   std::vector<std::uint64_t> args;  // integer arguments in order
-  D3DMATRIX matrix{};            // SetTransform
-  D3DLIGHT9 light{};             // SetLight
-  D3DMATERIAL9 material{};       // SetMaterial
-  const void* pointer = nullptr;  // SetTexture: the texture; DrawPrimitiveUP: the data
+  D3DMATRIX matrix{};               // SetTransform
+  D3DLIGHT9 light{};                // SetLight
+  D3DMATERIAL9 material{};          // SetMaterial
+  const void* pointer = nullptr;    // SetTexture: the texture; DrawPrimitiveUP: the data
   std::vector<std::uint8_t> bytes;  // DrawPrimitiveUP: a copy of the vertex data
 };
 
@@ -72,8 +72,7 @@ class RecordingDevice final : public IDirect3DDevice9 {
   HRESULT GetSamplerState(DWORD Sampler, D3DSAMPLERSTATETYPE Type, DWORD* pValue) override;
   HRESULT SetSamplerState(DWORD Sampler, D3DSAMPLERSTATETYPE Type, DWORD Value) override;
   HRESULT DrawPrimitiveUP(D3DPRIMITIVETYPE PrimitiveType, UINT PrimitiveCount,
-                          CONST void* pVertexStreamZeroData,
-                          UINT VertexStreamZeroStride) override;
+                          CONST void* pVertexStreamZeroData, UINT VertexStreamZeroStride) override;
   HRESULT SetFVF(DWORD FVF) override;
   HRESULT GetFVF(DWORD* pFVF) override;
 
