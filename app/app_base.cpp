@@ -6,12 +6,13 @@ int AppBase::Run(DWORD, DWORD) {
     Cleanup();
     return 1;
   }
+  MSG msg{};
   for (;;) {
-    if (PeekMessageA(&m_msg, nullptr, 0, 0, PM_NOREMOVE)) {
+    if (PeekMessageA(&msg, nullptr, 0, 0, PM_NOREMOVE)) {
       // A message waits, so this never blocks.
-      if (!GetMessageA(&m_msg, nullptr, 0, 0)) break;  // WM_QUIT
-      TranslateMessage(&m_msg);
-      DispatchMessageA(&m_msg);
+      if (!GetMessageA(&msg, nullptr, 0, 0)) break;  // WM_QUIT
+      TranslateMessage(&msg);
+      DispatchMessageA(&msg);
     } else {
       Frame();
     }

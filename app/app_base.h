@@ -15,9 +15,6 @@ class AppBase {
   virtual bool Init();
   virtual void Cleanup();
   virtual void Frame();
-
- private:
-  MSG m_msg{};
 };
 
 #endif  // PELTO_APP_APP_BASE_H_

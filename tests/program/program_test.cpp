@@ -142,7 +142,18 @@ INSTANTIATE_TEST_SUITE_P(
         BadSetting{"PELTO_SCREENSHOT", "s%d%d.png"}, BadSetting{"PELTO_PRESENT", ""},
         BadSetting{"PELTO_PRESENT", "fast"}, BadSetting{"PELTO_PRESENT", "0"},
         BadSetting{"PELTO_STATS", ""}, BadSetting{"PELTO_STATS", "yes"},
-        BadSetting{"PELTO_STATS", "-1"}, BadSetting{"PELTO_STATS", "7"}),
+        BadSetting{"PELTO_STATS", "-1"}, BadSetting{"PELTO_STATS", "7"},
+        // Forms a C library number parser would take, and near misses of the words.
+        BadSetting{"PELTO_FRAMES", "+5"}, BadSetting{"PELTO_FRAMES", " 5"},
+        BadSetting{"PELTO_FRAMES", "1e3"}, BadSetting{"PELTO_TIME", "0x10"},
+        BadSetting{"PELTO_TIME", "1.5"}, BadSetting{"PELTO_STATS", "99999999999999999999"},
+        BadSetting{"PELTO_VIDEO", "Window"}, BadSetting{"PELTO_PRESENT", "vsync "},
+        BadSetting{"PELTO_KEYS", "left"}, BadSetting{"PELTO_KEYS", "left@1-"},
+        BadSetting{"PELTO_KEYS", "left@1,"},
+        BadSetting{"PELTO_KEYS", "left@1-99999999999999999999"},
+        BadSetting{"PELTO_SCREENSHOT", "shot%.png"}, BadSetting{"PELTO_SCREENSHOT", "shot%5d.png"},
+        BadSetting{"PELTO_SCREENSHOT", "shot%%.png"}, BadSetting{"PELTO_SCREENSHOT", "shot%0d.png"},
+        BadSetting{"PELTO_SCREENSHOT", "shot%021d.png"}),
     [](const ::testing::TestParamInfo<BadSetting>& param) {
       return std::string(param.param.variable) + "_" + std::to_string(param.index);
     });

@@ -28,6 +28,8 @@ pid=$!
 rss() { awk '/^VmRSS:/ {print $2}' "/proc/$pid/status" 2>/dev/null || true; }
 sleep 1
 baseline=$(rss)
+# Without a reading after the first second there is no growth to measure.
+[[ -n $baseline ]] || { echo "soak: the viewer ended within its first second" >&2; exit 1; }
 peak=$baseline
 while kill -0 "$pid" 2>/dev/null; do
   now=$(rss)
