@@ -106,7 +106,10 @@ void PrintStartupLine(const RunRecord& run) {
     char value[64];
     std::snprintf(value, sizeof value, "%.3f",
                   static_cast<double>(mark.at_ns - run.start_ns) / 1e6);
-    line += " " + PhaseKey(mark.name) + "_ms=" + value;
+    line += ' ';
+    line += PhaseKey(mark.name);
+    line += "_ms=";
+    line += value;
   }
   if (run.marks.empty()) line += " (no phases were marked)";
   std::fprintf(stderr, "%s\n", line.c_str());

@@ -38,8 +38,12 @@ ScratchDir::~ScratchDir() {
 RunResult RunMakeAssets(const std::vector<std::string>& args, const ScratchDir& scratch) {
   const std::filesystem::path log = scratch.path() / "stderr.txt";
   std::string command = ShellQuote(PELTO_MAKE_ASSETS_PATH);
-  for (const std::string& arg : args) command += " " + ShellQuote(arg);
-  command += " 2>" + ShellQuote(log.string());
+  for (const std::string& arg : args) {
+    command += ' ';
+    command += ShellQuote(arg);
+  }
+  command += " 2>";
+  command += ShellQuote(log.string());
   const int status = std::system(command.c_str());
   RunResult result;
   if (status != -1 && WIFEXITED(status)) result.exit_code = WEXITSTATUS(status);

@@ -1,0 +1,345 @@
+// The real window under Xvfb, with no window manager, meeting what users and
+// window managers do to it while frames run: resizing (the back buffer keeps
+// its size and is stretched to the new client area), moving, minimising and
+// restoring. The run keeps presenting throughout and ends with exit 0.
+// Runs under run_with_xvfb.sh, which provides DISPLAY. PELTO_PROGRAM_PATH
+// names the binary under test.
+// gtest first: Xlib defines macros (None, Bool, Status) that clash with it.
+#include <gtest/gtest.h>
+
+#include <X11/Xatom.h>
+#include <X11/Xlib.h>
+#include <X11/Xutil.h>
+#include <unistd.h>
+
+#include <cmath>
+#include <cstdlib>
+#include <filesystem>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "tests/program/program_run.h"
+
+namespace pelto::testing {
+namespace {
+
+constexpr const char* kTitle = "Pelto D3D test";
+constexpr int kClientWidth = 640;  // no frame without a window manager
+constexpr int kClientHeight = 480;
+
+struct Picture {
+  int width = 0;
+  int height = 0;
+  std::vector<unsigned char> rgb;
+};
+
+// Average colour of each cell of a 32 x 24 grid laid over the picture: a
+// picture and the same picture stretched to another size have nearly the
+// same grid, a cropped or shifted one does not.
+std::vector<double> GridMeans(const Picture& p) {
+  constexpr int kColumns = 32;
+  constexpr int kRows = 24;
+  std::vector<double> means(kColumns * kRows * 3, 0.0);
+  const int cell_w = p.width / kColumns, cell_h = p.height / kRows;
+  for (int gy = 0; gy < kRows; ++gy) {
+    for (int gx = 0; gx < kColumns; ++gx) {
+      for (int y = gy * cell_h; y < (gy + 1) * cell_h; ++y) {
+        for (int x = gx * cell_w; x < (gx + 1) * cell_w; ++x) {
+          for (int c = 0; c < 3; ++c)
+            means[(gy * kColumns + gx) * 3 + c] += p.rgb[(std::size_t(y) * p.width + x) * 3 + c];
+        }
+      }
+      for (int c = 0; c < 3; ++c) means[(gy * kColumns + gx) * 3 + c] /= cell_w * cell_h;
+    }
+  }
+  return means;
+}
+
+double MeanGridDifference(const Picture& a, const Picture& b) {
+  const std::vector<double> ga = GridMeans(a), gb = GridMeans(b);
+  double sum = 0;
+  for (std::size_t i = 0; i < ga.size(); ++i) sum += std::abs(ga[i] - gb[i]);
+  return sum / static_cast<double>(ga.size());
+}
+
+double MeanBrightness(const Picture& p) {
+  double sum = 0;
+  for (unsigned char v : p.rgb) sum += v;
+  return p.rgb.empty() ? 0 : sum / static_cast<double>(p.rgb.size());
+}
+
+int IgnoreXErrors(Display*, XErrorEvent*) { return 0; }
+
+class WindowFaultsTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    const char* name = std::getenv("DISPLAY");
+    ASSERT_NE(name, nullptr) << "run this under run_with_xvfb.sh";
+    display_name_ = name;
+    display_ = XOpenDisplay(name);
+    ASSERT_NE(display_, nullptr) << "cannot open display " << name;
+    XSetErrorHandler(IgnoreXErrors);  // a failed grab is reported by its result
+    dir_ = MakeTempDir("window-faults");
+  }
+  void TearDown() override {
+    if (display_ != nullptr) XCloseDisplay(display_);
+    std::filesystem::remove_all(dir_);
+  }
+
+  std::map<std::string, std::string> WindowEnv(std::map<std::string, std::string> extra = {}) {
+    extra.emplace("DISPLAY", display_name_);
+    extra.emplace("PELTO_VIDEO", "window");
+    return extra;
+  }
+
+  Window FindByName(Window parent) {
+    char* found = nullptr;
+    if (XFetchName(display_, parent, &found) != 0 && found != nullptr) {
+      const bool match = std::string(found) == kTitle;
+      XFree(found);
+      if (match) return parent;
+    }
+    Window root = 0, up = 0, *children = nullptr;
+    unsigned int count = 0;
+    if (XQueryTree(display_, parent, &root, &up, &children, &count) == 0) return 0;
+    Window result = 0;
+    for (unsigned int i = 0; i < count && result == 0; ++i) result = FindByName(children[i]);
+    if (children != nullptr) XFree(children);
+    return result;
+  }
+
+  bool ShowsOnScreen(Window w) {
+    XWindowAttributes a{};
+    return XGetWindowAttributes(display_, w, &a) != 0 && a.map_state == IsViewable;
+  }
+
+  Window WaitForWindow(double seconds) {
+    for (int i = 0; i < static_cast<int>(seconds * 20); ++i) {
+      const Window w = FindByName(DefaultRootWindow(display_));
+      if (w != 0 && ShowsOnScreen(w)) return w;
+      usleep(50 * 1000);
+    }
+    return 0;
+  }
+
+  // Waits for the window to take the size, then a few frames more.
+  bool WaitForSize(Window w, int width, int height) {
+    for (int i = 0; i < 100; ++i) {
+      XWindowAttributes a{};
+      if (XGetWindowAttributes(display_, w, &a) != 0 && a.width == width && a.height == height) {
+        usleep(400 * 1000);
+        return true;
+      }
+      usleep(20 * 1000);
+    }
+    return false;
+  }
+
+  // What the window shows now, read from the server.
+  Picture Grab(Window w) {
+    XSync(display_, False);
+    XWindowAttributes a{};
+    Picture p;
+    if (XGetWindowAttributes(display_, w, &a) == 0) return p;
+    XImage* image = XGetImage(display_, w, 0, 0, a.width, a.height, AllPlanes, ZPixmap);
+    if (image == nullptr) return p;
+    p.width = a.width;
+    p.height = a.height;
+    p.rgb.resize(std::size_t(p.width) * p.height * 3);
+    for (int y = 0; y < p.height; ++y) {
+      for (int x = 0; x < p.width; ++x) {
+        const unsigned long pixel = XGetPixel(image, x, y);
+        unsigned char* out = &p.rgb[(std::size_t(y) * p.width + x) * 3];
+        out[0] = static_cast<unsigned char>((pixel & image->red_mask) >> 16);
+        out[1] = static_cast<unsigned char>((pixel & image->green_mask) >> 8);
+        out[2] = static_cast<unsigned char>(pixel & image->blue_mask);
+      }
+    }
+    XDestroyImage(image);
+    return p;
+  }
+
+  // What a window manager does to iconify a window: marks it hidden in
+  // _NET_WM_STATE and WM_STATE, and unmaps it. (`xdotool windowminimize`
+  // only asks the window manager, so without one it changes nothing.)
+  void Minimise(Window w) {
+    const Atom net_state = XInternAtom(display_, "_NET_WM_STATE", False);
+    const Atom hidden = XInternAtom(display_, "_NET_WM_STATE_HIDDEN", False);
+    XChangeProperty(display_, w, net_state, XA_ATOM, 32, PropModeReplace,
+                    reinterpret_cast<const unsigned char*>(&hidden), 1);
+    SetWmState(w, IconicState);
+    XUnmapWindow(display_, w);
+    XFlush(display_);
+  }
+
+  void Restore(Window w) {
+    XDeleteProperty(display_, w, XInternAtom(display_, "_NET_WM_STATE", False));
+    SetWmState(w, NormalState);
+    XMapWindow(display_, w);
+    XFlush(display_);
+  }
+
+  void SetWmState(Window w, long state) {
+    const Atom wm_state = XInternAtom(display_, "WM_STATE", False);
+    const long value[2] = {state, 0};
+    XChangeProperty(display_, w, wm_state, wm_state, 32, PropModeReplace,
+                    reinterpret_cast<const unsigned char*>(value), 2);
+  }
+
+  void SendCloseRequest(Window w) {
+    XEvent event{};
+    event.xclient.type = ClientMessage;
+    event.xclient.window = w;
+    event.xclient.message_type = XInternAtom(display_, "WM_PROTOCOLS", False);
+    event.xclient.format = 32;
+    event.xclient.data.l[0] = static_cast<long>(XInternAtom(display_, "WM_DELETE_WINDOW", False));
+    event.xclient.data.l[1] = CurrentTime;
+    XSendEvent(display_, w, False, NoEventMask, &event);
+    XFlush(display_);
+  }
+
+  Display* display_ = nullptr;
+  std::string display_name_;
+  std::string dir_;
+};
+
+// The frame count from the stats line; -1 when there is none.
+int StatsFrames(const std::string& err) {
+  const std::string key = "pelto: frames=";
+  const std::size_t at = err.find(key);
+  if (at == std::string::npos) return -1;
+  return std::atoi(err.c_str() + at + key.size());
+}
+
+TEST_F(WindowFaultsTest, ResizedWindowShowsTheWholeFrameStretched) {
+  const std::string shot = dir_ + "/last.png";
+  ProgramRun run(PELTO_PROGRAM_PATH, WindowEnv({{"PELTO_SCREENSHOT", shot}}), dir_);
+  ASSERT_TRUE(run.started());
+  const Window w = WaitForWindow(15);
+  ASSERT_NE(w, 0u) << "no window titled \"" << kTitle << "\"";
+  usleep(500 * 1000);
+  const Picture original = Grab(w);
+  ASSERT_EQ(original.width, kClientWidth);
+  ASSERT_EQ(original.height, kClientHeight);
+  ASSERT_GT(MeanBrightness(original), 20) << "the window shows no world";
+
+  // Smaller, larger, and stretched unevenly; then back.
+  const int sizes[][2] = {{320, 240}, {960, 720}, {960, 240}, {kClientWidth, kClientHeight}};
+  for (const auto& size : sizes) {
+    XResizeWindow(display_, w, size[0], size[1]);
+    XFlush(display_);
+    ASSERT_TRUE(WaitForSize(w, size[0], size[1])) << size[0] << " x " << size[1];
+    const Picture resized = Grab(w);
+    ASSERT_EQ(resized.width, size[0]);
+    EXPECT_LT(MeanGridDifference(resized, original), 1.5)
+        << "at " << size[0] << " x " << size[1] << " the frame is not the whole back buffer";
+  }
+
+  SendCloseRequest(w);
+  const RunResult r = run.Wait(15);
+  ASSERT_TRUE(r.exited) << "timed out " << r.timed_out << "\n" << r.err;
+  EXPECT_EQ(r.exit_code, 0) << r.err;
+  // The back buffer kept its size through the resizes.
+  int width = 0, height = 0;
+  std::vector<unsigned char> rgb;
+  ASSERT_TRUE(ReadPngRgb(shot, &width, &height, &rgb)) << r.err;
+  EXPECT_EQ(width, kClientWidth);
+  EXPECT_EQ(height, kClientHeight);
+}
+
+// A resize that checks nothing by picture but would break a device that
+// recreated its buffers: many sizes in quick succession, down to 1 x 1.
+TEST_F(WindowFaultsTest, RapidResizesDownToOnePixelKeepTheRunAlive) {
+  ProgramRun run(PELTO_PROGRAM_PATH, WindowEnv({{"PELTO_STATS", "1"}}), dir_);
+  ASSERT_TRUE(run.started());
+  const Window w = WaitForWindow(15);
+  ASSERT_NE(w, 0u);
+  for (int i = 0; i < 40; ++i) {
+    XResizeWindow(display_, w, 1 + (i * 97) % 900, 1 + (i * 53) % 700);
+    XFlush(display_);
+    usleep(20 * 1000);
+  }
+  XResizeWindow(display_, w, 1, 1);
+  XFlush(display_);
+  ASSERT_TRUE(WaitForSize(w, 1, 1));
+  XResizeWindow(display_, w, kClientWidth, kClientHeight);
+  XFlush(display_);
+  ASSERT_TRUE(WaitForSize(w, kClientWidth, kClientHeight));
+  EXPECT_GT(MeanBrightness(Grab(w)), 20) << "nothing drawn after the resizes";
+  SendCloseRequest(w);
+  const RunResult r = run.Wait(15);
+  ASSERT_TRUE(r.exited) << r.err;
+  EXPECT_EQ(r.exit_code, 0) << r.err;
+  EXPECT_GT(StatsFrames(r.err), 30) << r.err;
+}
+
+TEST_F(WindowFaultsTest, MovedWindowKeepsDrawingTheSameFrame) {
+  ProgramRun run(PELTO_PROGRAM_PATH, WindowEnv(), dir_);
+  ASSERT_TRUE(run.started());
+  const Window w = WaitForWindow(15);
+  ASSERT_NE(w, 0u);
+  usleep(500 * 1000);
+  const Picture original = Grab(w);
+  ASSERT_GT(MeanBrightness(original), 20);
+
+  for (int i = 0; i < 10; ++i) XMoveWindow(display_, w, 100 + 30 * i, 100 + 20 * i);
+  XMoveWindow(display_, w, 500, 400);
+  XFlush(display_);
+  int x = 0, y = 0;
+  for (int i = 0; i < 100 && (x != 500 || y != 400); ++i) {
+    usleep(20 * 1000);
+    Window child = 0;
+    XTranslateCoordinates(display_, w, DefaultRootWindow(display_), 0, 0, &x, &y, &child);
+  }
+  EXPECT_EQ(x, 500);
+  EXPECT_EQ(y, 400);
+  usleep(300 * 1000);
+  const Picture moved = Grab(w);
+  ASSERT_EQ(moved.width, kClientWidth);
+  EXPECT_LT(MeanGridDifference(moved, original), 0.5);
+
+  SendCloseRequest(w);
+  const RunResult r = run.Wait(15);
+  ASSERT_TRUE(r.exited) << r.err;
+  EXPECT_EQ(r.exit_code, 0) << r.err;
+}
+
+// Frames go on while the window is minimised: the run reaches its frame
+// limit and ends by itself while minimised.
+TEST_F(WindowFaultsTest, MinimisedWindowKeepsPresentingToTheFrameLimit) {
+  constexpr int kFrames = 240;  // four seconds at 60 Hz
+  ProgramRun run(PELTO_PROGRAM_PATH,
+                 WindowEnv({{"PELTO_FRAMES", std::to_string(kFrames)}, {"PELTO_STATS", "1"}}),
+                 dir_);
+  ASSERT_TRUE(run.started());
+  const Window w = WaitForWindow(15);
+  ASSERT_NE(w, 0u);
+  usleep(300 * 1000);
+  const Picture original = Grab(w);
+  ASSERT_GT(MeanBrightness(original), 20);
+
+  const std::string ask_wm = "DISPLAY=" + display_name_ + " xdotool windowminimize " +
+                             std::to_string(w) + " >/dev/null 2>&1";
+  EXPECT_EQ(std::system(ask_wm.c_str()), 0);  // no window manager: nothing happens
+  Minimise(w);
+  usleep(600 * 1000);
+  EXPECT_FALSE(ShowsOnScreen(w));
+  Restore(w);
+  for (int i = 0; i < 100 && !ShowsOnScreen(w); ++i) usleep(20 * 1000);
+  ASSERT_TRUE(ShowsOnScreen(w));
+  usleep(300 * 1000);
+  const Picture restored = Grab(w);
+  ASSERT_EQ(restored.width, kClientWidth);
+  EXPECT_LT(MeanGridDifference(restored, original), 0.5)
+      << "the restored window shows another frame";
+
+  Minimise(w);
+  const RunResult r = run.Wait(20);
+  ASSERT_TRUE(r.exited) << "the run did not reach its frame limit while minimised\n" << r.err;
+  EXPECT_EQ(r.exit_code, 0) << r.err;
+  EXPECT_EQ(StatsFrames(r.err), kFrames) << r.err;
+}
+
+}  // namespace
+}  // namespace pelto::testing
