@@ -146,6 +146,28 @@ TEST_F(XvfbTest, CloseRequestEndsTheRun) {
   EXPECT_NE(r.err.find("pelto: frames="), std::string::npos) << r.err;
 }
 
+TEST_F(XvfbTest, TermAndIntEndTheWindowedRunCleanly) {
+  for (int signal_number : {SIGTERM, SIGINT}) {
+    SCOPED_TRACE(signal_number);
+    const std::string shot = dir_ + "/signal.png";
+    std::filesystem::remove(shot);
+    ProgramRun run(PELTO_PROGRAM_PATH,
+                   WindowEnv({{"PELTO_SCREENSHOT", shot}, {"PELTO_STATS", "1"}}), dir_);
+    ASSERT_TRUE(run.started());
+    ASSERT_NE(WaitForWindow(15), 0u);
+    usleep(500 * 1000);  // a few frames in
+    run.Signal(signal_number);
+    const RunResult r = run.Wait(15);
+    ASSERT_TRUE(r.exited) << "timed out " << r.timed_out << "\n" << r.err;
+    EXPECT_EQ(r.exit_code, 0) << r.err;
+    EXPECT_NE(r.err.find("pelto: frames="), std::string::npos) << r.err;  // teardown ran
+    int width = 0, height = 0;
+    std::vector<unsigned char> rgb;
+    EXPECT_TRUE(ReadPngRgb(shot, &width, &height, &rgb));
+    EXPECT_GT(width, 0);
+  }
+}
+
 TEST_F(XvfbTest, VsyncPacesPresentsWithoutSpinning) {
   const RunResult r = RunProgram(
       PELTO_PROGRAM_PATH,
