@@ -1,13 +1,10 @@
 #include "tests/scenes/viewer_run.h"
 
-#include <png.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
-#include <cstdio>
-#include <cstdlib>
-#include <fstream>
-#include <sstream>
+#include <map>
+
+#include "tests/program/program_run.h"
 
 namespace pelto::test {
 
@@ -25,47 +22,25 @@ fs::path MakeRunDirectory(const std::string& name, const std::vector<std::string
 
 RunResult RunViewer(const fs::path& dir,
                     const std::vector<std::pair<std::string, std::string>>& env, bool screenshot) {
-  RunResult result;
   const fs::path shot = dir / "shot.png";
-  const fs::path err = dir / "stderr.txt";
   fs::remove(shot);
+  std::map<std::string, std::string> settings = {{"PELTO_VIDEO", "headless"}};
+  if (screenshot) settings["PELTO_SCREENSHOT"] = shot.string();
+  for (const auto& [name, value] : env) settings[name] = value;
 
-  const pid_t pid = fork();
-  if (pid == 0) {
-    if (chdir(dir.c_str()) != 0) _exit(126);
-    for (const char* name :
-         {"PELTO_VIDEO", "PELTO_FRAMES", "PELTO_KEYS", "PELTO_TIME", "PELTO_SCREENSHOT",
-          "PELTO_PRESENT", "PELTO_STATS", "DISPLAY", "WAYLAND_DISPLAY"})
-      unsetenv(name);
-    setenv("PELTO_VIDEO", "headless", 1);
-    if (screenshot) setenv("PELTO_SCREENSHOT", shot.c_str(), 1);
-    for (const auto& [name, value] : env) setenv(name.c_str(), value.c_str(), 1);
-    if (std::freopen(err.c_str(), "w", stderr) == nullptr) _exit(126);
-    execl(PELTO_BINARY, PELTO_BINARY, static_cast<char*>(nullptr));
-    _exit(127);
-  }
-  int status = 0;
-  waitpid(pid, &status, 0);
-  result.exit_code = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
-  std::ifstream in(err);
-  std::stringstream text;
-  text << in.rdbuf();
-  result.stderr_text = text.str();
+  const testing::RunResult run = testing::RunProgram(PELTO_BINARY, settings, dir.string(), 120);
+  RunResult result;
+  result.exit_code = run.exited ? run.exit_code : 128 + run.term_signal;
+  result.stderr_text = run.err;
   if (screenshot) ReadPng(shot, &result.image);
   return result;
 }
 
 bool ReadPng(const fs::path& path, RgbImage* out) {
-  png_image image{};
-  image.version = PNG_IMAGE_VERSION;
-  if (!png_image_begin_read_from_file(&image, path.c_str())) return false;
-  image.format = PNG_FORMAT_RGB;
-  out->width = static_cast<int>(image.width);
-  out->height = static_cast<int>(image.height);
-  out->rgb.resize(PNG_IMAGE_SIZE(image));
-  const bool ok = png_image_finish_read(&image, nullptr, out->rgb.data(), 0, nullptr) != 0;
-  png_image_free(&image);
-  return ok;
+  std::vector<unsigned char> rgb;
+  if (!testing::ReadPngRgb(path.string(), &out->width, &out->height, &rgb)) return false;
+  out->rgb.assign(rgb.begin(), rgb.end());
+  return true;
 }
 
 }  // namespace pelto::test
