@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <utility>
 
 namespace pelto::platform {
 
@@ -22,7 +23,7 @@ void FrameTimes::Add(std::int64_t present_ns) {
   ++count_;
 }
 
-FrameStats ComputeFrameStats(std::int64_t start_ns, const FrameTimes& times) {
+FrameStats ComputeFrameStats(std::int64_t start_ns, FrameTimes times) {
   FrameStats stats;
   stats.frames = times.count();
   if (times.count() == 0) return stats;
@@ -33,7 +34,7 @@ FrameStats ComputeFrameStats(std::int64_t start_ns, const FrameTimes& times) {
                   static_cast<double>(times.count() - 1);
   stats.fps = stats.mean_ms > 0 ? 1000.0 / stats.mean_ms : 0;
 
-  std::vector<std::uint32_t> sorted = times.intervals_ns();
+  std::vector<std::uint32_t>& sorted = times.intervals_ns();
   if (sorted.empty()) return stats;
   std::sort(sorted.begin(), sorted.end());
   const std::size_t n = sorted.size();
@@ -48,7 +49,7 @@ FrameStats ComputeFrameStats(std::int64_t start_ns, const FrameTimes& times) {
 FrameStats ComputeFrameStats(std::int64_t start_ns, const std::vector<std::int64_t>& present_ns) {
   FrameTimes times(true);
   for (std::int64_t t : present_ns) times.Add(t);
-  return ComputeFrameStats(start_ns, times);
+  return ComputeFrameStats(start_ns, std::move(times));
 }
 
 std::string FormatStatsLine(const FrameStats& s) {

@@ -35,6 +35,7 @@ class FrameTimes {
   std::int64_t first_ns() const { return first_ns_; }
   std::int64_t last_ns() const { return last_ns_; }
   const std::vector<std::uint32_t>& intervals_ns() const { return intervals_ns_; }
+  std::vector<std::uint32_t>& intervals_ns() { return intervals_ns_; }
 
  private:
   bool keep_intervals_;
@@ -45,8 +46,10 @@ class FrameTimes {
 };
 
 // Times are monotonic nanoseconds. With fewer than two presents the interval
-// figures are 0; the median and p99 need the intervals kept.
-FrameStats ComputeFrameStats(std::int64_t start_ns, const FrameTimes& times);
+// figures are 0; the median and p99 need the intervals kept. Takes the times
+// by value so that a caller done with them can move them in: the intervals
+// are sorted where they lie, with no second copy.
+FrameStats ComputeFrameStats(std::int64_t start_ns, FrameTimes times);
 
 // The same from a list of present times (all intervals kept).
 FrameStats ComputeFrameStats(std::int64_t start_ns, const std::vector<std::int64_t>& present_ns);

@@ -186,7 +186,8 @@ bool FinishRun(bool winmain_failed) {
   const int stats = CurrentSettings().stats;
   if (stats >= 2) PrintStartupLine(run);
   if (stats >= 1) {
-    const std::string line = FormatStatsLine(ComputeFrameStats(run.start_ns, run.presents));
+    const std::string line =
+        FormatStatsLine(ComputeFrameStats(run.start_ns, std::move(run.presents)));
     std::fprintf(stderr, "%s\n", line.c_str());
   }
   return ok;
