@@ -14,6 +14,7 @@
 #include <filesystem>
 #include <map>
 #include <string>
+#include <vector>
 
 #include "tests/program/program_run.h"
 
@@ -144,6 +145,58 @@ TEST_F(XvfbTest, CloseRequestEndsTheRun) {
   ASSERT_TRUE(r.exited) << "timed out " << r.timed_out << "\n" << r.err;
   EXPECT_EQ(r.exit_code, 0) << r.err;
   EXPECT_NE(r.err.find("pelto: frames="), std::string::npos) << r.err;
+}
+
+// Pixels that differ by more than 40 in some channel, out of all.
+double DifferingShare(const std::string& a, const std::string& b) {
+  int wa = 0, ha = 0, wb = 0, hb = 0;
+  std::vector<unsigned char> pa, pb;
+  if (!ReadPngRgb(a, &wa, &ha, &pa) || !ReadPngRgb(b, &wb, &hb, &pb) || wa != wb || ha != hb)
+    return -1;
+  std::size_t differing = 0;
+  for (std::size_t i = 0; i < pa.size(); i += 3) {
+    for (std::size_t c = 0; c < 3; ++c) {
+      if (std::abs(int(pa[i + c]) - int(pb[i + c])) > 40) {
+        ++differing;
+        break;
+      }
+    }
+  }
+  return static_cast<double>(differing) / static_cast<double>(pa.size() / 3);
+}
+
+TEST_F(XvfbTest, RealKeysTurnTheViewAndSpaceMorphsIt) {
+  // The same map three times, 120 frames at 60 Hz each: untouched, with Right
+  // held for a while, and with one press of Space.
+  const auto run_with = [&](const std::string& name, const std::string& xdotool_keys) {
+    const std::string shot = dir_ + "/" + name + ".png";
+    ProgramRun run(
+        PELTO_PROGRAM_PATH,
+        WindowEnv({{"PELTO_TIME", "1000"}, {"PELTO_FRAMES", "120"}, {"PELTO_SCREENSHOT", shot}}),
+        dir_);
+    EXPECT_TRUE(run.started());
+    const Window w = WaitForWindow(15);
+    EXPECT_NE(w, 0u);
+    if (w != 0 && !xdotool_keys.empty()) {
+      XSetInputFocus(display_, w, RevertToParent, CurrentTime);
+      XSync(display_, False);
+      const std::string command = "DISPLAY=" + display_name_ + " xdotool " + xdotool_keys;
+      EXPECT_EQ(std::system(command.c_str()), 0) << command;
+    }
+    const RunResult r = run.Wait(20);
+    EXPECT_TRUE(r.exited) << r.err;
+    EXPECT_EQ(r.exit_code, 0) << r.err;
+    return shot;
+  };
+  const std::string still = run_with("still", "");
+  const std::string still_again = run_with("still_again", "");
+  const std::string turned = run_with("turned", "keydown Right sleep 0.5 keyup Right");
+  const std::string morphed = run_with("morphed", "key space");
+
+  EXPECT_EQ(DifferingShare(still, still_again), 0.0);  // only the keys change the picture
+  EXPECT_GT(DifferingShare(still, turned), 0.05);
+  EXPECT_GT(DifferingShare(still, morphed), 0.05);
+  EXPECT_GT(DifferingShare(turned, morphed), 0.05);
 }
 
 TEST_F(XvfbTest, TermAndIntEndTheWindowedRunCleanly) {
