@@ -178,8 +178,18 @@ TEST_F(XvfbTest, RealKeysTurnTheViewAndSpaceMorphsIt) {
     const Window w = WaitForWindow(15);
     EXPECT_NE(w, 0u);
     if (w != 0 && !xdotool_keys.empty()) {
+      // Keys count only once the window has the focus and the program has
+      // seen it take it.
       XSetInputFocus(display_, w, RevertToParent, CurrentTime);
       XSync(display_, False);
+      for (int i = 0; i < 40; ++i) {
+        Window focused = 0;
+        int revert = 0;
+        XGetInputFocus(display_, &focused, &revert);
+        if (focused == w) break;
+        usleep(50 * 1000);
+      }
+      usleep(300 * 1000);
       const std::string command = "DISPLAY=" + display_name_ + " xdotool " + xdotool_keys;
       EXPECT_EQ(std::system(command.c_str()), 0) << command;
     }
