@@ -166,6 +166,7 @@ double DifferingShare(const std::string& a, const std::string& b) {
 }
 
 TEST_F(XvfbTest, RealKeysTurnTheViewAndSpaceMorphsIt) {
+  if (!PELTO_PROGRAM_DRAWS_THE_WORLD) GTEST_SKIP() << "this program draws no world to turn";
   // The same map three times, 120 frames at 60 Hz each: untouched, with Right
   // held for a while, and with one press of Space.
   const auto run_with = [&](const std::string& name, const std::string& xdotool_keys) {
