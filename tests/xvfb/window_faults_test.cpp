@@ -4,13 +4,9 @@
 // restoring. The run keeps presenting throughout and ends with exit 0.
 // Runs under run_with_xvfb.sh, which provides DISPLAY. PELTO_PROGRAM_PATH
 // names the binary under test.
-// gtest first: Xlib defines macros (None, Bool, Status) that clash with it.
-#include <gtest/gtest.h>
+#include "tests/xvfb/xvfb_fixture.h"
 
 #include <X11/Xatom.h>
-#include <X11/Xlib.h>
-#include <X11/Xutil.h>
-#include <unistd.h>
 
 #include <cmath>
 #include <cstdlib>
@@ -19,12 +15,9 @@
 #include <string>
 #include <vector>
 
-#include "tests/program/program_run.h"
-
 namespace pelto::testing {
 namespace {
 
-constexpr const char* kTitle = "Pelto D3D test";
 constexpr int kClientWidth = 640;  // no frame without a window manager
 constexpr int kClientHeight = 480;
 
@@ -71,56 +64,13 @@ double MeanBrightness(const Picture& p) {
 
 int IgnoreXErrors(Display*, XErrorEvent*) { return 0; }
 
-class WindowFaultsTest : public ::testing::Test {
+class WindowFaultsTest : public XvfbFixture {
  protected:
+  WindowFaultsTest() : XvfbFixture("window-faults") {}
+
   void SetUp() override {
-    const char* name = std::getenv("DISPLAY");
-    ASSERT_NE(name, nullptr) << "run this under run_with_xvfb.sh";
-    display_name_ = name;
-    display_ = XOpenDisplay(name);
-    ASSERT_NE(display_, nullptr) << "cannot open display " << name;
+    XvfbFixture::SetUp();
     XSetErrorHandler(IgnoreXErrors);  // a failed grab is reported by its result
-    dir_ = MakeTempDir("window-faults");
-  }
-  void TearDown() override {
-    if (display_ != nullptr) XCloseDisplay(display_);
-    std::filesystem::remove_all(dir_);
-  }
-
-  std::map<std::string, std::string> WindowEnv(std::map<std::string, std::string> extra = {}) {
-    extra.emplace("DISPLAY", display_name_);
-    extra.emplace("PELTO_VIDEO", "window");
-    return extra;
-  }
-
-  Window FindByName(Window parent) {
-    char* found = nullptr;
-    if (XFetchName(display_, parent, &found) != 0 && found != nullptr) {
-      const bool match = std::string(found) == kTitle;
-      XFree(found);
-      if (match) return parent;
-    }
-    Window root = 0, up = 0, *children = nullptr;
-    unsigned int count = 0;
-    if (XQueryTree(display_, parent, &root, &up, &children, &count) == 0) return 0;
-    Window result = 0;
-    for (unsigned int i = 0; i < count && result == 0; ++i) result = FindByName(children[i]);
-    if (children != nullptr) XFree(children);
-    return result;
-  }
-
-  bool ShowsOnScreen(Window w) {
-    XWindowAttributes a{};
-    return XGetWindowAttributes(display_, w, &a) != 0 && a.map_state == IsViewable;
-  }
-
-  Window WaitForWindow(double seconds) {
-    for (int i = 0; i < static_cast<int>(seconds * 20); ++i) {
-      const Window w = FindByName(DefaultRootWindow(display_));
-      if (w != 0 && ShowsOnScreen(w)) return w;
-      usleep(50 * 1000);
-    }
-    return 0;
   }
 
   // Waits for the window to take the size, then a few frames more.
@@ -186,22 +136,6 @@ class WindowFaultsTest : public ::testing::Test {
     XChangeProperty(display_, w, wm_state, wm_state, 32, PropModeReplace,
                     reinterpret_cast<const unsigned char*>(value), 2);
   }
-
-  void SendCloseRequest(Window w) {
-    XEvent event{};
-    event.xclient.type = ClientMessage;
-    event.xclient.window = w;
-    event.xclient.message_type = XInternAtom(display_, "WM_PROTOCOLS", False);
-    event.xclient.format = 32;
-    event.xclient.data.l[0] = static_cast<long>(XInternAtom(display_, "WM_DELETE_WINDOW", False));
-    event.xclient.data.l[1] = CurrentTime;
-    XSendEvent(display_, w, False, NoEventMask, &event);
-    XFlush(display_);
-  }
-
-  Display* display_ = nullptr;
-  std::string display_name_;
-  std::string dir_;
 };
 
 // The frame count from the stats line; -1 when there is none.
@@ -217,7 +151,7 @@ TEST_F(WindowFaultsTest, ResizedWindowShowsTheWholeFrameStretched) {
   ProgramRun run(PELTO_PROGRAM_PATH, WindowEnv({{"PELTO_SCREENSHOT", shot}}), dir_);
   ASSERT_TRUE(run.started());
   const Window w = WaitForWindow(15);
-  ASSERT_NE(w, 0u) << "no window titled \"" << kTitle << "\"";
+  ASSERT_NE(w, 0u) << "no window titled \"" << kWindowTitle << "\"";
   usleep(500 * 1000);
   const Picture original = Grab(w);
   ASSERT_EQ(original.width, kClientWidth);

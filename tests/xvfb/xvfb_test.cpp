@@ -2,13 +2,9 @@
 // geometry, Esc and the close request ending the run, and paced presents.
 // Runs under run_with_xvfb.sh, which provides DISPLAY. PELTO_PROGRAM_PATH
 // names the binary under test.
-// gtest first: Xlib defines macros (None, Bool, Status) that clash with it.
-#include <gtest/gtest.h>
+#include "tests/xvfb/xvfb_fixture.h"
 
-#include <X11/Xlib.h>
-#include <X11/Xutil.h>
 #include <signal.h>
-#include <unistd.h>
 
 #include <cstdlib>
 #include <filesystem>
@@ -16,82 +12,12 @@
 #include <string>
 #include <vector>
 
-#include "tests/program/program_run.h"
-
 namespace pelto::testing {
 namespace {
 
-constexpr const char* kTitle = "Pelto D3D test";
-
-Window FindByName(Display* display, Window parent, const std::string& name) {
-  char* found = nullptr;
-  if (XFetchName(display, parent, &found) != 0 && found != nullptr) {
-    const bool match = name == found;
-    XFree(found);
-    if (match) return parent;
-  }
-  Window root_return = 0;
-  Window parent_return = 0;
-  Window* children = nullptr;
-  unsigned int count = 0;
-  if (XQueryTree(display, parent, &root_return, &parent_return, &children, &count) == 0) return 0;
-  Window result = 0;
-  for (unsigned int i = 0; i < count && result == 0; ++i) {
-    result = FindByName(display, children[i], name);
-  }
-  if (children != nullptr) XFree(children);
-  return result;
-}
-
-class XvfbTest : public ::testing::Test {
+class XvfbTest : public XvfbFixture {
  protected:
-  void SetUp() override {
-    const char* name = std::getenv("DISPLAY");
-    ASSERT_NE(name, nullptr) << "run this under run_with_xvfb.sh";
-    display_name_ = name;
-    display_ = XOpenDisplay(name);
-    ASSERT_NE(display_, nullptr) << "cannot open display " << name;
-    dir_ = MakeTempDir("xvfb-test");
-  }
-  void TearDown() override {
-    if (display_ != nullptr) XCloseDisplay(display_);
-    std::filesystem::remove_all(dir_);
-  }
-
-  std::map<std::string, std::string> WindowEnv(std::map<std::string, std::string> extra = {}) {
-    extra.emplace("DISPLAY", display_name_);
-    extra.emplace("PELTO_VIDEO", "window");
-    return extra;
-  }
-
-  // Waits until the program's window is mapped; 0 when it never appears.
-  Window WaitForWindow(double seconds) {
-    for (int i = 0; i < static_cast<int>(seconds * 20); ++i) {
-      const Window w = FindByName(display_, DefaultRootWindow(display_), kTitle);
-      if (w != 0) {
-        XWindowAttributes attributes{};
-        if (XGetWindowAttributes(display_, w, &attributes) != 0 &&
-            attributes.map_state == IsViewable) {
-          return w;
-        }
-      }
-      usleep(50 * 1000);
-    }
-    return 0;
-  }
-
-  // What a window manager sends when the user clicks the close box.
-  void SendCloseRequest(Window w) {
-    XEvent event{};
-    event.xclient.type = ClientMessage;
-    event.xclient.window = w;
-    event.xclient.message_type = XInternAtom(display_, "WM_PROTOCOLS", False);
-    event.xclient.format = 32;
-    event.xclient.data.l[0] = static_cast<long>(XInternAtom(display_, "WM_DELETE_WINDOW", False));
-    event.xclient.data.l[1] = CurrentTime;
-    XSendEvent(display_, w, False, NoEventMask, &event);
-    XFlush(display_);
-  }
+  XvfbTest() : XvfbFixture("xvfb-test") {}
 
   // Gives the window the keyboard focus (there is no window manager to do
   // it) and types Esc through the XTEST extension.
@@ -102,17 +28,13 @@ class XvfbTest : public ::testing::Test {
     const std::string command = "DISPLAY=" + display_name_ + " xdotool key Escape";
     return std::system(command.c_str());
   }
-
-  Display* display_ = nullptr;
-  std::string display_name_;
-  std::string dir_;
 };
 
 TEST_F(XvfbTest, WindowHasTheTitleAndGeometryAndEscEndsTheRun) {
   ProgramRun run(PELTO_PROGRAM_PATH, WindowEnv(), dir_);
   ASSERT_TRUE(run.started());
   const Window w = WaitForWindow(15);
-  ASSERT_NE(w, 0u) << "no window titled \"" << kTitle << "\"";
+  ASSERT_NE(w, 0u) << "no window titled \"" << kWindowTitle << "\"";
 
   // Without a window manager there is no frame: the client area is the
   // whole 640 x 480 at (100, 100).
