@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <functional>
+#include <ostream>
 #include <limits>
 #include <string>
 #include <vector>
@@ -55,6 +56,8 @@ struct ExtremeView {
   std::string name;
   std::function<void()> apply;
 };
+// For GoogleTest's messages: the name, not the object's bytes.
+void PrintTo(const ExtremeView& view, std::ostream* os) { *os << view.name; }
 
 std::vector<ExtremeView> Cases() {
   const auto camera = [](float angle, float height, float distance) {

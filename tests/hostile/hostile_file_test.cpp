@@ -11,6 +11,7 @@
 #include <cmath>
 #include <cstdio>
 #include <functional>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -102,6 +103,13 @@ struct HostileCase {
   Target target;
   std::function<void(const fs::path& file)> make;
 };
+
+// The case's test name, for GoogleTest's messages (the default prints the
+// object's bytes, which change from build to build).
+std::string CaseTestName(const HostileCase& c) {
+  return (c.target == Target::kTile ? "Tile_" : "Chara_") + c.name;
+}
+void PrintTo(const HostileCase& c, std::ostream* os) { *os << CaseTestName(c); }
 
 void Write(const fs::path& file, const Bytes& bytes) { ASSERT_TRUE(WriteBytes(file, bytes)); }
 
@@ -274,9 +282,7 @@ TEST_P(HostileFileTest, RunEndsWellWithTheTextureUnsetAndTheWorldDrawn) {
 
 INSTANTIATE_TEST_SUITE_P(Files, HostileFileTest, ::testing::ValuesIn(AllCases()),
                          [](const ::testing::TestParamInfo<HostileCase>& param_info) {
-                           return std::string(param_info.param.target == Target::kTile ? "Tile_"
-                                                                                       : "Chara_") +
-                                  param_info.param.name;
+                           return CaseTestName(param_info.param);
                          });
 
 // The checks above tell the two looks apart: with both real files the floor
