@@ -9,8 +9,8 @@
 #include <cstdint>
 #include <filesystem>
 #include <functional>
-#include <ostream>
 #include <limits>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -18,6 +18,7 @@
 #include "d3d9/device_factory.h"
 #include "render/device.h"
 #include "scene/scene.h"
+#include "tests/support/test_window.h"
 
 namespace {
 
@@ -113,14 +114,7 @@ class HeadlessViewer : public ::testing::Environment {
                     fs::copy_options::overwrite_existing);
     fs::current_path(run_dir_);
 
-    WNDCLASSEXA wc{};
-    wc.cbSize = sizeof wc;
-    wc.lpfnWndProc = DefWindowProcA;
-    wc.hInstance = GetModuleHandleA(nullptr);
-    wc.lpszClassName = "PeltoExtremeViewTest";
-    RegisterClassExA(&wc);
-    window_ = CreateWindowExA(0, "PeltoExtremeViewTest", "Pelto D3D test", WS_OVERLAPPEDWINDOW, 100,
-                              100, 640, 480, nullptr, nullptr, GetModuleHandleA(nullptr), nullptr);
+    window_ = pelto::test::OpenTestWindow("PeltoExtremeViewTest");
     ready = window_ != nullptr && SetupDevice(window_);
     if (ready) {
       DrawAndRead();  // builds the world

@@ -17,8 +17,8 @@
 
 #include "tests/hostile/guarded_run.h"
 #include "tests/hostile/image_bytes.h"
-#include "tests/scenes/scene_math.h"
-#include "tests/scenes/viewer_run.h"
+#include "tests/whole_viewer/view_math.h"
+#include "tests/whole_viewer/viewer_run.h"
 
 namespace pelto::test {
 namespace {

@@ -8,20 +8,14 @@
 #include <cstring>
 #include <vector>
 
+#include "tests/support/float_bits.h"
 #include "tests/viewer/support/recording_device.h"
 
 namespace {
 
 using pelto::test::DeviceCall;
+using pelto::test::FloatFromBits;
 using pelto::test::RecordingDevice;
-
-// The float a render state value carries, as the device reads it.
-float AsFloat(std::uint64_t value) {
-  const DWORD bits = static_cast<DWORD>(value);
-  float f;
-  std::memcpy(&f, &bits, sizeof f);
-  return f;
-}
 
 void ExpectMatrixNear(const D3DMATRIX& actual, const float (&expected)[16], float tolerance) {
   for (int i = 0; i < 16; ++i) {
@@ -93,8 +87,8 @@ TEST(SceneTest, ConstructionSendsViewProjectionLightAndFogInOrderAndNothingElse)
                                                        {D3DRS_RANGEFOGENABLE, TRUE}};
   for (std::size_t i = 0; i < fog.size(); ++i) EXPECT_EQ(calls[6 + i].args, fog[i]) << i;
   // The distances go as the bits of a float, not as a number converted.
-  EXPECT_EQ(AsFloat(calls[9].args[1]), 8.0f);
-  EXPECT_EQ(AsFloat(calls[10].args[1]), 15.0f);
+  EXPECT_EQ(FloatFromBits(calls[9].args[1]), 8.0f);
+  EXPECT_EQ(FloatFromBits(calls[10].args[1]), 15.0f);
 }
 
 TEST(SceneTest, UpdateWithNothingChangedAndDestructionSendNothing) {

@@ -1,20 +1,14 @@
 // Small scenes drawn on the headless device and read back; every expected
 // value is worked out here from Direct3D's rules.
 #include <cmath>
-#include <cstring>
 #include <vector>
 
 #include "d3d9/device_factory.h"
-#include "tests/platform/d3d9/device_fixture.h"
+#include "tests/support/device_fixture.h"
+#include "tests/support/float_bits.h"
 
 namespace pelto::test {
 namespace {
-
-DWORD Bits(float f) {
-  DWORD bits;
-  std::memcpy(&bits, &f, sizeof bits);
-  return bits;
-}
 
 class DrawTest : public DeviceTest {
  protected:
@@ -100,8 +94,8 @@ TEST_F(DrawTest, RangeFogFollowsTheEyeDistanceNotTheDepth) {
   device_->SetRenderState(D3DRS_FOGENABLE, TRUE);
   device_->SetRenderState(D3DRS_FOGCOLOR, 0x000000FF);  // blue
   device_->SetRenderState(D3DRS_FOGVERTEXMODE, D3DFOG_LINEAR);
-  device_->SetRenderState(D3DRS_FOGSTART, Bits(8.0f));
-  device_->SetRenderState(D3DRS_FOGEND, Bits(15.0f));
+  device_->SetRenderState(D3DRS_FOGSTART, FloatBits(8.0f));
+  device_->SetRenderState(D3DRS_FOGEND, FloatBits(15.0f));
   device_->SetRenderState(D3DRS_RANGEFOGENABLE, TRUE);
   // Screen pixel = camera x, y + 8, so the eye sits over pixel (8, 8).
   D3DMATRIX view{};
