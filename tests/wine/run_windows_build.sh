@@ -16,8 +16,8 @@
 # are kept in WINE_FRAMES_DIR when that is set.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/../.." && pwd)
-exe=$(realpath "${1:-$root/build-windows/pelto.exe}")
-linux_build=$(realpath "${2:-$root/build}")
+exe=$(realpath -m "${1:-$root/build-windows/pelto.exe}")
+linux_build=$(realpath -m "${2:-$root/build}")
 pelto=$linux_build/pelto
 capture=$linux_build/tests/wine/capture_window
 compare=$linux_build/tests/wine/compare_frames
