@@ -88,11 +88,6 @@ class Device final : public IDirect3DDevice9, private platform::FrameSource {
   // Vertex uploads so far (the rest is reused from earlier draws).
   std::uint64_t vertex_uploads() const { return stream_ ? stream_->uploads() : 0; }
 
-  // Textures report their birth and death, so the device can cut them loose
-  // when it goes first.
-  void TrackTexture(Texture* texture) { live_textures_.insert(texture); }
-  void ForgetTexture(Texture* texture) { live_textures_.erase(texture); }
-
  private:
   struct Program {
     GLuint name = 0;
@@ -123,8 +118,7 @@ class Device final : public IDirect3DDevice9, private platform::FrameSource {
   bool drawn_ = false;      // a draw call has been made (start-up marks)
   bool presented_ = false;  // a frame has been presented (start-up marks)
   DeviceState state_;
-  std::array<Texture*, kSamplerSlotCount> textures_{};
-  std::set<Texture*> live_textures_;
+  std::array<Texture*, kSamplerSlotCount> textures_{};  // bound (Texture::Bind)
 
   // Fences of the frames presented headless and maybe not drawn yet: the
   // device lets at most kFramesInFlight run ahead of the driver, as a swap
