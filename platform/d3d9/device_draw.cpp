@@ -389,8 +389,10 @@ void Device::CheckUndrawnState(const FfpKey& key, D3DPRIMITIVETYPE type, bool te
   }
   const bool points = type == D3DPT_POINTLIST || r[D3DRS_FILLMODE] == D3DFILL_POINT;
   if (points) {
-    const float size = std::clamp(StateFloat(r[D3DRS_POINTSIZE]), StateFloat(r[kPointSizeMin]),
-                                  StateFloat(r[kPointSizeMax]));
+    // The size within POINTSIZE_MIN..MAX (no std::clamp: the caller may cross them).
+    const float size =
+        std::min(std::max(StateFloat(r[D3DRS_POINTSIZE]), StateFloat(r[kPointSizeMin])),
+                 StateFloat(r[kPointSizeMax]));
     if (size != 1.0f) WarnOnce("points are drawn one pixel wide (D3DRS_POINTSIZE)");
     if (r[kPointSpriteEnable] != FALSE) WarnOnce("point sprites are not drawn");
     if (r[kPointScaleEnable] != FALSE) WarnOnce("point scaling is not drawn");
