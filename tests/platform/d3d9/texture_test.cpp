@@ -1,7 +1,7 @@
 // Textures: creation checks, the mip chain, locking, reference counts.
 #include <vector>
 
-#include "tests/platform/d3d9/device_fixture.h"
+#include "tests/support/device_fixture.h"
 
 namespace pelto::test {
 namespace {
@@ -104,6 +104,7 @@ TEST_F(TextureTest, BindingsDoNotShowInTheCountsAndGetTextureAddsOne) {
             D3D_OK);
   EXPECT_EQ(RefCount(texture), 1u);
   ASSERT_EQ(device_->SetTexture(0, texture), D3D_OK);
+  ASSERT_EQ(device_->SetTexture(0, texture), D3D_OK);  // again on the same stage
   ASSERT_EQ(device_->SetTexture(1, texture), D3D_OK);
   EXPECT_EQ(RefCount(texture), 1u);  // the device's bindings are its own business
 

@@ -1,20 +1,14 @@
 // States the device stores but does not draw: a draw that meets one set to a
 // value that changes the picture says so once on stderr; states at their
 // defaults, or that the draw does not reach, say nothing.
-#include <cstring>
 #include <string>
 #include <vector>
 
-#include "tests/platform/d3d9/device_fixture.h"
+#include "tests/support/device_fixture.h"
+#include "tests/support/float_bits.h"
 
 namespace pelto::test {
 namespace {
-
-DWORD Bits(float f) {
-  DWORD bits;
-  std::memcpy(&bits, &f, sizeof bits);
-  return bits;
-}
 
 // Documented state numbers the viewer's <d3d9.h> does not declare.
 constexpr auto kWrap0 = static_cast<D3DRENDERSTATETYPE>(128);
@@ -40,14 +34,14 @@ void Nothing(IDirect3DDevice9*) {}
 const Case kCases[] = {
     {"Defaults", Nothing, D3DPT_TRIANGLELIST, nullptr},
     {"DefaultPoints", Nothing, D3DPT_POINTLIST, nullptr},
-    {"DepthBias", [](IDirect3DDevice9* d) { d->SetRenderState(kDepthBias, Bits(-0.001f)); },
+    {"DepthBias", [](IDirect3DDevice9* d) { d->SetRenderState(kDepthBias, FloatBits(-0.001f)); },
      D3DPT_TRIANGLELIST, "depth bias"},
     {"SlopeScaleDepthBias",
-     [](IDirect3DDevice9* d) { d->SetRenderState(kSlopeScaleDepthBias, Bits(2.0f)); },
+     [](IDirect3DDevice9* d) { d->SetRenderState(kSlopeScaleDepthBias, FloatBits(2.0f)); },
      D3DPT_TRIANGLELIST, "depth bias"},
     {"DepthBiasWithoutDepthTest",
      [](IDirect3DDevice9* d) {
-       d->SetRenderState(kDepthBias, Bits(-0.001f));
+       d->SetRenderState(kDepthBias, FloatBits(-0.001f));
        d->SetRenderState(D3DRS_ZENABLE, D3DZB_FALSE);
      },
      D3DPT_TRIANGLELIST, nullptr},
@@ -87,10 +81,10 @@ const Case kCases[] = {
     {"WrapOfAnotherCoordinateSet",
      [](IDirect3DDevice9* d) { d->SetRenderState(static_cast<D3DRENDERSTATETYPE>(129), 1); },
      D3DPT_TRIANGLELIST, nullptr},
-    {"PointSize", [](IDirect3DDevice9* d) { d->SetRenderState(D3DRS_POINTSIZE, Bits(4.0f)); },
+    {"PointSize", [](IDirect3DDevice9* d) { d->SetRenderState(D3DRS_POINTSIZE, FloatBits(4.0f)); },
      D3DPT_POINTLIST, "D3DRS_POINTSIZE"},
     {"PointSizeOnTriangles",
-     [](IDirect3DDevice9* d) { d->SetRenderState(D3DRS_POINTSIZE, Bits(4.0f)); },
+     [](IDirect3DDevice9* d) { d->SetRenderState(D3DRS_POINTSIZE, FloatBits(4.0f)); },
      D3DPT_TRIANGLELIST, nullptr},
     {"PointSprites", [](IDirect3DDevice9* d) { d->SetRenderState(kPointSpriteEnable, TRUE); },
      D3DPT_POINTLIST, "point sprites"},
