@@ -13,6 +13,7 @@
 // every_frame sends it with glBufferData on every frame. PELTO_SCREENSHOT
 // (a plain .png path) gets the last frame, to compare with the viewer's.
 #include <d3dx9.h>
+#include <pelto_crt.h>
 #include <windows.h>
 
 #include <cmath>
