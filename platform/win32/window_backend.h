@@ -33,7 +33,7 @@ class BackendEvents {
 };
 
 // The window as CreateWindowExA asked for it: outer rectangle, frame included.
-struct WindowSpec {
+struct WindowParams {
   std::string title;
   int x = 0;
   int y = 0;
@@ -47,7 +47,7 @@ class WindowBackend {
   virtual ~WindowBackend() = default;
 
   // Opens a hidden native window for `hwnd`. False, with *error, when it cannot.
-  virtual bool OpenWindow(HWND hwnd, const WindowSpec& spec, std::string* error) = 0;
+  virtual bool OpenWindow(HWND hwnd, const WindowParams& params, std::string* error) = 0;
   // The native window goes away; a GL surface made for it stays usable
   // (drawing to nothing) until it is released.
   virtual void CloseWindow(HWND hwnd) = 0;
