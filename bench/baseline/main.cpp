@@ -28,7 +28,7 @@
 #include "bench/baseline/gl_scene.h"
 #include "bench/baseline/headless_gl.h"
 #include "bench/baseline/image_files.h"
-#include "common/settings.h"
+#include "settings/settings.h"
 #include "runtime/frame_stats.h"
 #include "world/map_mesh.h"
 #include "world/sprites.h"
@@ -154,7 +154,7 @@ int main() {
 
   if (settings.screenshot) {
     const auto rgb = scene.ReadRgb(kBackBufferWidth, kBackBufferHeight);
-    if (!pelto::baseline::WriteRgbPng(*settings.screenshot, rgb, kBackBufferWidth,
+    if (!pelto::baseline::WriteRgbPng(settings.screenshot->path, rgb, kBackBufferWidth,
                                       kBackBufferHeight, &error)) {
       return Fail(error);
     }

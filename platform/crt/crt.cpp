@@ -5,7 +5,7 @@
 
 #include <ctime>
 
-#include "common/settings.h"
+#include "settings/settings.h"
 
 namespace pelto::crt {
 namespace {

@@ -8,7 +8,7 @@
 #include <cstdio>
 #include <string>
 
-#include "common/settings.h"
+#include "settings/settings.h"
 #include "runtime/run_state.h"
 #include "win32/quit_request.h"
 
@@ -41,6 +41,7 @@ std::string CommandLine(int argc, char** argv) {
 
 int main(int argc, char** argv) {
   pelto::platform::RecordProcessStart();
+  pelto::platform::InstallRunHooks();
 
   pelto::platform::Settings settings;
   std::string error;

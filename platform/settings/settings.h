@@ -1,15 +1,18 @@
-// The platform's settings, read from PELTO_* environment variables once.
-#ifndef PELTO_PLATFORM_COMMON_SETTINGS_H_
-#define PELTO_PLATFORM_COMMON_SETTINGS_H_
+// The platform's settings, read from PELTO_* environment variables once and
+// held as parsed, resolved values: every part of the platform reads them here.
+#ifndef PELTO_PLATFORM_SETTINGS_SETTINGS_H_
+#define PELTO_PLATFORM_SETTINGS_SETTINGS_H_
 
 #include <cstdint>
 #include <optional>
 #include <string>
 #include <vector>
 
+#include "settings/screenshot_path.h"
+#include "settings/video_backends.h"
+
 namespace pelto::platform {
 
-enum class VideoBackend { kWindow, kHeadless };
 enum class PresentMode { kVsync, kImmediate };
 
 struct KeyRange {
@@ -19,18 +22,22 @@ struct KeyRange {
 };
 
 struct Settings {
-  VideoBackend video = VideoBackend::kHeadless;
+  // PELTO_VIDEO's entry of the backend table; null only in a program that
+  // has no window system (no table was registered).
+  const VideoBackendEntry* video = nullptr;
+  bool display = false;                           // DISPLAY or WAYLAND_DISPLAY is set
   std::optional<long> frames;                     // PELTO_FRAMES
   std::vector<KeyRange> keys;                     // PELTO_KEYS
   std::optional<std::int64_t> time;               // PELTO_TIME
-  std::optional<std::string> screenshot;          // PELTO_SCREENSHOT
-  PresentMode present = PresentMode::kImmediate;  // resolved against the backend
-  bool present_explicit = false;                  // PELTO_PRESENT was given
+  std::optional<ScreenshotPattern> screenshot;    // PELTO_SCREENSHOT
+  PresentMode present = PresentMode::kImmediate;  // PELTO_PRESENT, else the backend's default
   int stats = 0;                                  // PELTO_STATS: 0 off, 1 line, 2 detail
+  bool gl_debug = false;                          // PELTO_GL_DEBUG: check every GL call
 };
 
-// Parses the environment. On an unusable value returns false and sets
-// *error to one line naming the variable and the value.
+// Parses the environment against the registered backend table. On an
+// unusable value returns false and sets *error to one line naming the
+// variable and the value.
 bool ParseSettings(Settings* out, std::string* error);
 
 // The settings in force: parsed on first use. Start-up (main) checks them
@@ -39,4 +46,4 @@ const Settings& CurrentSettings();
 
 }  // namespace pelto::platform
 
-#endif  // PELTO_PLATFORM_COMMON_SETTINGS_H_
+#endif  // PELTO_PLATFORM_SETTINGS_SETTINGS_H_

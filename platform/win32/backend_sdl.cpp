@@ -16,6 +16,7 @@
 #include <cstdlib>
 #include <map>
 
+#include "settings/settings.h"
 #include "win32/sdl_keymap.h"
 #include "win32/window_backend.h"
 
@@ -239,7 +240,7 @@ bool IsSet(const char* name) {
 }  // namespace
 
 std::unique_ptr<WindowBackend> StartSdlBackend(std::string* error) {
-  if (!IsSet("DISPLAY") && !IsSet("WAYLAND_DISPLAY") && !IsSet("SDL_VIDEODRIVER")) {
+  if (!CurrentSettings().display && !IsSet("SDL_VIDEODRIVER")) {
     *error = "no display for PELTO_VIDEO=window (DISPLAY and WAYLAND_DISPLAY are unset)";
     return nullptr;
   }

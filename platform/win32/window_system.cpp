@@ -8,7 +8,7 @@
 
 #include <cstdio>
 
-#include "common/settings.h"
+#include "settings/settings.h"
 
 namespace pelto::platform {
 namespace {

@@ -8,7 +8,7 @@
 #include <cstdio>
 #include <vector>
 
-#include "common/present_hooks.h"
+#include "d3d9/present_hooks.h"
 
 namespace {
 

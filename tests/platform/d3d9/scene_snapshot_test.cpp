@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-#include "common/gl_surface.h"
+#include "gl/gl_surface.h"
 #include "d3d9/device_factory.h"
 #include "runtime/png_file.h"
 #include "tests/platform/d3d9/device_fixture.h"
