@@ -9,6 +9,7 @@
 #include "settings/screenshot_path.h"
 #include "settings/settings_parser.h"
 #include "win32/window_backend.h"
+#include "tests/support/case_name.h"
 
 namespace pelto::platform {
 namespace {
@@ -164,7 +165,7 @@ INSTANTIATE_TEST_SUITE_P(
         BadValue{"PELTO_GL_DEBUG", ""}, BadValue{"PELTO_GL_DEBUG", "2"},
         BadValue{"PELTO_GL_DEBUG", "yes"}, BadValue{"PELTO_GL_DEBUG", "01"}),
     [](const ::testing::TestParamInfo<BadValue>& param) {
-      return std::string(param.param.variable) + "_" + std::to_string(param.index);
+      return pelto::test::SettingCaseName(param.param.variable, param.param.value);
     });
 
 TEST(SettingsTest, VideoValuesAreTheBackendTableKeys) {

@@ -16,6 +16,7 @@
 
 #include "runtime/run_state.h"
 #include "settings/settings.h"
+#include "tests/support/test_window.h"
 
 namespace {
 
@@ -49,10 +50,6 @@ class NumberedFrame : public pelto::platform::FrameSource {
   int number_;
 };
 
-LRESULT CALLBACK PlainProc(HWND hwnd, UINT message, WPARAM wparam, LPARAM lparam) {
-  return DefWindowProcA(hwnd, message, wparam, lparam);
-}
-
 std::vector<MSG> DrainMessages() {
   std::vector<MSG> messages;
   MSG msg;
@@ -67,13 +64,7 @@ void Present(int number) {
 
 TEST(PresentHooksTest, FramesKeysAndNumberedScreenshots) {
   pelto::platform::InstallRunHooks();  // as main() does
-  WNDCLASSEXA wc{};
-  wc.cbSize = sizeof(wc);
-  wc.lpfnWndProc = PlainProc;
-  wc.lpszClassName = "Hooks_Test";
-  ASSERT_NE(RegisterClassExA(&wc), 0);
-  HWND hwnd = CreateWindowExA(0, "Hooks_Test", "t", WS_OVERLAPPEDWINDOW, 0, 0, 640, 480, nullptr,
-                              nullptr, nullptr, nullptr);
+  HWND hwnd = pelto::test::OpenTestWindow("Hooks_Test");
   ASSERT_NE(hwnd, nullptr);
 
   // Frame 1.
