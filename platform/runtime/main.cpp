@@ -11,6 +11,7 @@
 
 #include "common/settings.h"
 #include "runtime/run_state.h"
+#include "runtime/screenshot_directory.h"
 #include "runtime/usage.h"
 #include "win32/quit_request.h"
 
@@ -47,7 +48,8 @@ int main(int argc, char** argv) {
 
   pelto::platform::Settings settings;
   std::string error;
-  if (!pelto::platform::ParseSettings(&settings, &error)) {
+  if (!pelto::platform::ParseSettings(&settings, &error) ||
+      !pelto::platform::CheckScreenshotDirectory(settings, &error)) {
     std::fprintf(stderr, "%s\n", error.c_str());
     return 2;
   }

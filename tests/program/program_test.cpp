@@ -167,10 +167,10 @@ TEST_F(ProgramTest, WindowWithoutADisplaySaysWhyAndExitsOne) {
 }
 
 TEST_F(ProgramTest, UnwritableScreenshotExitsOneAndLeavesNothing) {
-  // A directory that does not exist, and a name taken by a directory (the
-  // image is written, then cannot be renamed into place).
+  // A name taken by a directory: the directory passes the start-up check,
+  // the image is written, then cannot be renamed into place.
   std::filesystem::create_directories(dir_ + "/taken.png/inside");
-  for (const std::string& shot : {dir_ + "/missing/x.png", dir_ + "/taken.png"}) {
+  for (const std::string& shot : {dir_ + "/taken.png"}) {
     const RunResult r = Run({{"PELTO_FRAMES", "2"}, {"PELTO_SCREENSHOT", shot}});
     ASSERT_TRUE(r.exited) << shot;
     EXPECT_EQ(r.exit_code, 1) << shot << ": " << r.err;
