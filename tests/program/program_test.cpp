@@ -27,12 +27,23 @@ class ProgramTest : public ::testing::Test {
   void SetUp() override {
     dir_ = MakeTempDir("program-test");
     ASSERT_FALSE(dir_.empty());
+    // The runs start in a directory of their own that holds the viewer's two
+    // files, so the loader has nothing to report and stderr holds only what
+    // a test asks for; their output goes to dir_.
+    cwd_ = MakeTempDir("program-test-cwd");
+    ASSERT_FALSE(cwd_.empty());
+    for (const char* name : {"tile.bmp", "chara.png"}) {
+      std::filesystem::copy_file(std::string(PELTO_ASSETS_DIR) + "/" + name, cwd_ + "/" + name);
+    }
   }
-  void TearDown() override { std::filesystem::remove_all(dir_); }
+  void TearDown() override {
+    std::filesystem::remove_all(dir_);
+    std::filesystem::remove_all(cwd_);
+  }
 
   RunResult Run(Env env, double timeout = 60) {
     env.emplace("PELTO_VIDEO", "headless");
-    return RunProgram(PELTO_PROGRAM_PATH, env, dir_, timeout);
+    return RunProgram(PELTO_PROGRAM_PATH, env, cwd_, timeout);
   }
 
   // The frame count of the stats line, which must be the last line of stderr.
@@ -44,6 +55,7 @@ class ProgramTest : public ::testing::Test {
   }
 
   std::string dir_;
+  std::string cwd_;
 };
 
 TEST_F(ProgramTest, FramesScreenshotAndStats) {
@@ -220,7 +232,11 @@ TEST_F(ProgramTest, ImmediatePresentsDoNotSleep) {
 }
 
 TEST_F(ProgramTest, VsyncHeadlessPacesAtSixtyHertz) {
-  const RunResult r = Run({{"PELTO_FRAMES", "60"}, {"PELTO_PRESENT", "vsync"}});
+  // Untextured (run where the viewer's files are not), so that llvmpipe's
+  // texturing does not blur the line between drawing and a spinning wait.
+  const RunResult r = RunProgram(
+      PELTO_PROGRAM_PATH,
+      {{"PELTO_VIDEO", "headless"}, {"PELTO_FRAMES", "60"}, {"PELTO_PRESENT", "vsync"}}, dir_);
   EXPECT_EQ(r.exit_code, 0) << r.err;
   // 59 intervals of 1/60 s, plus start-up.
   EXPECT_GT(r.wall_seconds, 0.9);
