@@ -62,6 +62,22 @@ INSTANTIATE_TEST_SUITE_P(
         UnusableDirectory{"NotWritable", "/proc/self/s.png", "is not writable"}),
     [](const ::testing::TestParamInfo<UnusableDirectory>& param) { return param.param.name; });
 
+TEST_F(StartUpCheckTest, FrameCountsThatAreNotPositiveSaySo) {
+  for (const char* value : {"-1", "abc", "0", "+5"}) {
+    const RunResult r = RunProgram(PELTO_PROGRAM_PATH,
+                                   {{"PELTO_VIDEO", "headless"}, {"PELTO_FRAMES", value}}, dir_);
+    EXPECT_EQ(r.exit_code, 2) << r.err;
+    const auto lines = r.ErrLines();
+    ASSERT_EQ(lines.size(), 1u) << r.err;
+    EXPECT_EQ(lines[0].rfind(std::string("pelto: PELTO_FRAMES=\"") + value +
+                                 "\" is not usable: not a positive whole number",
+                             0),
+              0u)
+        << lines[0];
+    EXPECT_EQ(lines[0].find("decimal digits"), std::string::npos) << lines[0];
+  }
+}
+
 TEST_F(StartUpCheckTest, RelativeScreenshotPathInAWritableDirectoryRuns) {
   const RunResult r = RunProgram(
       PELTO_PROGRAM_PATH,
