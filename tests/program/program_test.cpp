@@ -12,11 +12,23 @@
 #include <string>
 
 #include "tests/program/program_run.h"
+#include "tests/support/case_name.h"
 
 namespace pelto::testing {
 namespace {
 
 using Env = std::map<std::string, std::string>;
+
+#ifdef PELTO_STAND_IN
+constexpr bool kStandIn = true;
+#else
+constexpr bool kStandIn = false;
+#endif
+
+std::string NoTextureLine(const std::string& path) {
+  return "pelto: " + path +
+         ": the device could not make the texture (HRESULT 0x8876086C); drawing without it";
+}
 
 const std::regex kStatsLine(
     R"(pelto: frames=([0-9]+) first_frame_ms=[0-9]+\.[0-9]+ mean_ms=[0-9]+\.[0-9]+ )"
@@ -46,6 +58,19 @@ class ProgramTest : public ::testing::Test {
     return RunProgram(PELTO_PROGRAM_PATH, env, cwd_, timeout);
   }
 
+  // The lines of stderr a test asks for. The stand-in's device makes no
+  // textures, so there the loader reports both files (and that is all it may
+  // add); the real viewer finds them in cwd_ and reports nothing.
+  static std::vector<std::string> RunLines(const RunResult& r) {
+    std::vector<std::string> lines;
+    for (const std::string& line : r.ErrLines()) {
+      const bool loader =
+          line == NoTextureLine("./tile.bmp") || line == NoTextureLine("./chara.png");
+      if (!(kStandIn && loader)) lines.push_back(line);
+    }
+    return lines;
+  }
+
   // The frame count of the stats line, which must be the last line of stderr.
   static long StatsFrames(const RunResult& r) {
     const auto lines = r.ErrLines();
@@ -65,7 +90,7 @@ TEST_F(ProgramTest, FramesScreenshotAndStats) {
   ASSERT_TRUE(r.exited) << r.err;
   EXPECT_EQ(r.exit_code, 0) << r.err;
   // Exactly the one stats line, nothing else.
-  ASSERT_EQ(r.ErrLines().size(), 1u) << r.err;
+  ASSERT_EQ(RunLines(r).size(), 1u) << r.err;
   EXPECT_EQ(StatsFrames(r), 3) << r.err;
   int width = 0;
   int height = 0;
@@ -85,7 +110,7 @@ TEST_F(ProgramTest, NumberedScreenshotsAndStartupDetail) {
   ASSERT_TRUE(r.exited);
   EXPECT_EQ(r.exit_code, 0) << r.err;
   EXPECT_EQ(StatsFrames(r), 3) << r.err;
-  const auto lines = r.ErrLines();
+  const auto lines = RunLines(r);
   ASSERT_EQ(lines.size(), 2u) << r.err;
   EXPECT_EQ(lines[0].rfind("pelto: startup ", 0), 0u) << lines[0];
   for (const char* name : {"frame001.png", "frame002.png", "frame003.png"}) {
@@ -167,7 +192,7 @@ INSTANTIATE_TEST_SUITE_P(
         BadSetting{"PELTO_SCREENSHOT", "shot%%.png"}, BadSetting{"PELTO_SCREENSHOT", "shot%0d.png"},
         BadSetting{"PELTO_SCREENSHOT", "shot%021d.png"}),
     [](const ::testing::TestParamInfo<BadSetting>& param) {
-      return std::string(param.param.variable) + "_" + std::to_string(param.index);
+      return pelto::test::SettingCaseName(param.param.variable, param.param.value);
     });
 
 TEST_F(ProgramTest, WindowWithoutADisplaySaysWhyAndExitsOne) {
@@ -186,7 +211,7 @@ TEST_F(ProgramTest, UnwritableScreenshotExitsOneAndLeavesNothing) {
     const RunResult r = Run({{"PELTO_FRAMES", "2"}, {"PELTO_SCREENSHOT", shot}});
     ASSERT_TRUE(r.exited) << shot;
     EXPECT_EQ(r.exit_code, 1) << shot << ": " << r.err;
-    const auto lines = r.ErrLines();
+    const auto lines = RunLines(r);
     ASSERT_EQ(lines.size(), 1u) << r.err;
     EXPECT_NE(lines[0].find(shot), std::string::npos) << lines[0];
     // Nothing but the directory that was already there.
@@ -232,16 +257,19 @@ TEST_F(ProgramTest, ImmediatePresentsDoNotSleep) {
 }
 
 TEST_F(ProgramTest, VsyncHeadlessPacesAtSixtyHertz) {
-  // Untextured (run where the viewer's files are not), so that llvmpipe's
-  // texturing does not blur the line between drawing and a spinning wait.
-  const RunResult r = RunProgram(
-      PELTO_PROGRAM_PATH,
-      {{"PELTO_VIDEO", "headless"}, {"PELTO_FRAMES", "60"}, {"PELTO_PRESENT", "vsync"}}, dir_);
+  const RunResult r = Run({{"PELTO_FRAMES", "60"}, {"PELTO_PRESENT", "vsync"}});
   EXPECT_EQ(r.exit_code, 0) << r.err;
   // 59 intervals of 1/60 s, plus start-up.
   EXPECT_GT(r.wall_seconds, 0.9);
   EXPECT_LT(r.wall_seconds, 3.0);
-  EXPECT_LT(r.cpu_seconds, 0.6 * r.wall_seconds) << "cpu " << r.cpu_seconds;
+  // Paced frames cost what the same frames cost unpaced, plus a little: a
+  // pacer that spins would add most of the second it waits. Comparing with an
+  // unpaced run of the same frames keeps the check fair on a busy machine,
+  // where start-up and drawing cost more CPU than when it is idle.
+  const RunResult unpaced = Run({{"PELTO_FRAMES", "60"}, {"PELTO_PRESENT", "immediate"}});
+  ASSERT_EQ(unpaced.exit_code, 0) << unpaced.err;
+  EXPECT_LT(r.cpu_seconds, 1.5 * unpaced.cpu_seconds + 0.25)
+      << "paced cpu " << r.cpu_seconds << " s, unpaced cpu " << unpaced.cpu_seconds << " s";
 }
 
 }  // namespace

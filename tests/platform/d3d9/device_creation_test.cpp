@@ -1,7 +1,8 @@
 // Direct3DCreate9 and CreateDevice on a window of the headless window system.
 #include <string>
 
-#include "tests/platform/d3d9/device_fixture.h"
+#include "tests/support/device_fixture.h"
+#include "tests/support/test_window.h"
 
 namespace pelto::test {
 namespace {
@@ -9,14 +10,7 @@ namespace {
 class CreationTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    WNDCLASSEXA wc{};
-    wc.cbSize = sizeof wc;
-    wc.lpfnWndProc = DefWindowProcA;
-    wc.hInstance = GetModuleHandleA(nullptr);
-    wc.lpszClassName = "PeltoDeviceCreationTest";
-    RegisterClassExA(&wc);
-    hwnd_ = CreateWindowExA(0, "PeltoDeviceCreationTest", "test", WS_OVERLAPPEDWINDOW, 100, 100,
-                            640, 480, nullptr, nullptr, GetModuleHandleA(nullptr), nullptr);
+    hwnd_ = OpenTestWindow("PeltoDeviceCreationTest");
     ASSERT_NE(hwnd_, nullptr);
     d3d_ = Direct3DCreate9(D3D_SDK_VERSION);
     ASSERT_NE(d3d_, nullptr);
@@ -41,12 +35,30 @@ class CreationTest : public ::testing::Test {
   D3DPRESENT_PARAMETERS params_{};
 };
 
-TEST(Direct3DCreate9Test, OnlyTheSdkVersionOfThisHeaderIsAccepted) {
-  EXPECT_EQ(Direct3DCreate9(30), nullptr);
-  EXPECT_EQ(Direct3DCreate9(32), nullptr);
-  IDirect3D9* d3d = Direct3DCreate9(31);
+TEST(Direct3DCreate9Test, TheSdkVersionsOfThisHeaderAndTheCurrentSdkAreAccepted) {
+  for (UINT version : {30u, 33u, 0x80000020u}) {
+    EXPECT_EQ(Direct3DCreate9(version), nullptr) << version;
+  }
+  for (UINT version : {31u, 32u}) {
+    IDirect3D9* d3d = Direct3DCreate9(version);
+    ASSERT_NE(d3d, nullptr) << version;
+    EXPECT_EQ(d3d->GetAdapterCount(), 1u);
+    EXPECT_EQ(d3d->Release(), 0u);
+  }
+}
+
+TEST(Direct3DCreate9Test, QueryInterfaceAnswersIUnknownAndIDirect3D9Only) {
+  IDirect3D9* d3d = Direct3DCreate9(D3D_SDK_VERSION);
   ASSERT_NE(d3d, nullptr);
-  EXPECT_EQ(d3d->GetAdapterCount(), 1u);
+  for (const IID* iid : {&IID_IUnknown, &IID_IDirect3D9}) {
+    void* out = nullptr;
+    ASSERT_EQ(d3d->QueryInterface(*iid, &out), S_OK);
+    EXPECT_EQ(out, static_cast<void*>(d3d));
+    EXPECT_EQ(d3d->Release(), 1u);
+  }
+  void* out = d3d;
+  EXPECT_EQ(d3d->QueryInterface(IID_IDirect3DDevice9, &out), E_NOINTERFACE);
+  EXPECT_EQ(out, nullptr);
   EXPECT_EQ(d3d->Release(), 0u);
 }
 
