@@ -1,6 +1,7 @@
 // What the runtime does around each Present: counts frames (PELTO_FRAMES),
 // captures them (PELTO_SCREENSHOT), times them (PELTO_STATS) and paces them
-// (PELTO_PRESENT=vsync). Everything runs on the window's thread.
+// (PELTO_PRESENT=vsync). Everything runs on the window's thread, except
+// that the files of a numbered sequence are encoded on writer threads.
 #include "common/present_hooks.h"
 
 #include <windows.h>
