@@ -1,23 +1,26 @@
 // What the runtime does around each Present: counts frames (PELTO_FRAMES),
 // captures them (PELTO_SCREENSHOT), times them (PELTO_STATS) and paces them
-// (PELTO_PRESENT=vsync). Everything runs on the window's thread.
-#include "common/present_hooks.h"
+// (PELTO_PRESENT=vsync). Everything runs on the window's thread, except
+// that the files of a numbered sequence are encoded on writer threads.
+#include "d3d9/present_hooks.h"
 
 #include <windows.h>
 
 #include <cstdio>
+#include <memory>
 #include <optional>
 #include <string>
 #include <utility>
 #include <vector>
 
-#include "common/settings.h"
+#include "settings/settings.h"
 #include "runtime/frame_pacer.h"
 #include "runtime/frame_stats.h"
 #include "runtime/png_file.h"
+#include "runtime/png_writer_pool.h"
 #include "runtime/run_state.h"
-#include "runtime/screenshot_path.h"
 #include "win32/display_refresh.h"
+#include "win32/frame_counter.h"
 
 namespace pelto::platform {
 namespace {
@@ -30,33 +33,27 @@ struct StartupMark {
 struct RunRecord {
   std::int64_t start_ns = MonotonicNowNs();
   FrameTimes presents{false};  // set up at the first present
-  std::optional<ScreenshotPattern> screenshot;
-  bool screenshot_checked = false;
   bool screenshot_failed = false;
   std::vector<std::uint8_t> last_rgb;  // the last frame, for a plain screenshot path
   int last_width = 0;
   int last_height = 0;
   std::optional<FramePacer> pacer;
   std::vector<StartupMark> marks;
+  // Declared last, so that at static destruction (an exit that skipped
+  // FinishRun) it drains first, while the rest is intact.
+  std::unique_ptr<PngWriterPool> sequence_writer;  // numbered paths, from the first frame
 };
+
+// Frames of a numbered sequence that may wait for a writer: about 0.8 MB
+// each at 624 x 441; beyond that the frame loop waits.
+constexpr std::size_t kSequenceFramesWaiting = 8;
 
 RunRecord& Run() {
   static RunRecord record;
   return record;
 }
 
-const std::optional<ScreenshotPattern>& Screenshot() {
-  RunRecord& run = Run();
-  if (!run.screenshot_checked) {
-    run.screenshot_checked = true;
-    if (const auto& path = CurrentSettings().screenshot) {
-      ScreenshotPattern pattern;
-      std::string why;
-      if (ParseScreenshotPattern(*path, &pattern, &why)) run.screenshot = pattern;
-    }
-  }
-  return run.screenshot;
-}
+const std::optional<ScreenshotPattern>& Screenshot() { return CurrentSettings().screenshot; }
 
 void FailScreenshot(const std::string& message) {
   RunRecord& run = Run();
@@ -80,10 +77,19 @@ void CaptureFrame(FrameSource& frame, long number) {
     return;
   }
   if (pattern->numbered) {
-    std::string error;
-    if (!WritePngFile(ScreenshotPathForFrame(*pattern, number), rgb, width, height, &error)) {
-      FailScreenshot(error);
+    // Encoded and written on worker threads; a failure there ends the run
+    // at the next frame.
+    if (!run.sequence_writer) {
+      run.sequence_writer =
+          std::make_unique<PngWriterPool>(PngWriterPool::DefaultWorkers(), kSequenceFramesWaiting);
     }
+    const std::string error = run.sequence_writer->FirstError();
+    if (!error.empty()) {
+      FailScreenshot(error);
+      return;
+    }
+    run.sequence_writer->Write(ScreenshotPathForFrame(*pattern, number), std::move(rgb), width,
+                               height);
     return;
   }
   run.last_rgb = std::move(rgb);
@@ -115,13 +121,7 @@ void PrintStartupLine(const RunRecord& run) {
   std::fprintf(stderr, "%s\n", line.c_str());
 }
 
-}  // namespace
-
-void RecordProcessStart() { Run().start_ns = MonotonicNowNs(); }
-
-long PresentedFrameCount() { return Run().presents.count(); }
-
-void OnFramePresented(FrameSource& frame) {
+void RecordFramePresented(FrameSource& frame) {
   RunRecord& run = Run();
   const Settings& settings = CurrentSettings();
   if (run.presents.count() == 0) {
@@ -144,13 +144,7 @@ void OnFramePresented(FrameSource& frame) {
   }
 }
 
-bool PresentWantsVsync(bool headless) {
-  const Settings& settings = CurrentSettings();
-  if (settings.present_explicit) return settings.present == PresentMode::kVsync;
-  return !headless;
-}
-
-void MarkStartupPhase(const char* name) {
+void RecordStartupPhase(const char* name) {
   RunRecord& run = Run();
   if (run.presents.count() > 0) return;  // start-up ends with the first present
   const std::string phase = name != nullptr ? name : "";
@@ -164,15 +158,35 @@ void MarkStartupPhase(const char* name) {
   run.marks.push_back({phase, now});
 }
 
+}  // namespace
+
+void RecordProcessStart() { Run().start_ns = MonotonicNowNs(); }
+
+long PresentedFrameCount() { return Run().presents.count(); }
+
+void InstallRunHooks() {
+  SetPresentHooks({&RecordFramePresented, &RecordStartupPhase});
+  SetPresentedFrameCounter(&PresentedFrameCount);
+}
+
 bool FinishRun(bool winmain_failed) {
   RunRecord& run = Run();
+  if (run.sequence_writer) {
+    // Every frame handed over is on disk before the process ends, also when
+    // a signal ended the loop.
+    const std::string error = run.sequence_writer->Finish();
+    if (!error.empty() && !run.screenshot_failed) {
+      run.screenshot_failed = true;
+      std::fprintf(stderr, "pelto: %s\n", error.c_str());
+    }
+  }
   bool ok = !run.screenshot_failed;
   const auto& pattern = Screenshot();
   if (pattern && ok) {
     if (run.presents.count() == 0) {
       if (!winmain_failed) {
         std::fprintf(stderr, "pelto: no frame was presented, so %s was not written\n",
-                     CurrentSettings().screenshot->c_str());
+                     pattern->path.c_str());
       }
       ok = false;
     } else if (!pattern->numbered) {

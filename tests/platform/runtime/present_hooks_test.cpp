@@ -1,7 +1,7 @@
 // The runtime around Present, driven as the device drives it: frame
 // counting with PELTO_FRAMES, the key script against the present count, and
 // numbered screenshots. One run of presents, so one test in order.
-#include "common/present_hooks.h"
+#include "d3d9/present_hooks.h"
 
 #include <png.h>
 #include <unistd.h>
@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "runtime/run_state.h"
+#include "settings/settings.h"
 #include "tests/support/test_window.h"
 
 namespace {
@@ -62,6 +63,7 @@ void Present(int number) {
 }
 
 TEST(PresentHooksTest, FramesKeysAndNumberedScreenshots) {
+  pelto::platform::InstallRunHooks();  // as main() does
   HWND hwnd = pelto::test::OpenTestWindow("Hooks_Test");
   ASSERT_NE(hwnd, nullptr);
 
@@ -101,6 +103,8 @@ TEST(PresentHooksTest, FramesKeysAndNumberedScreenshots) {
   ASSERT_EQ(messages.size(), 1u);
   EXPECT_EQ(messages[0].message, static_cast<UINT>(WM_QUIT));
 
+  // The numbered files are written by worker threads; the end of the run waits for them.
+  EXPECT_TRUE(pelto::platform::FinishRun(false));
   for (int n = 1; n <= 4; ++n) {
     const std::string path = kShotDir / ("f0" + std::to_string(n) + ".png");
     png_image image{};
@@ -111,10 +115,9 @@ TEST(PresentHooksTest, FramesKeysAndNumberedScreenshots) {
     ASSERT_TRUE(png_image_finish_read(&image, nullptr, rgb.data(), 0, nullptr));
     EXPECT_EQ(rgb, (std::vector<std::uint8_t>{static_cast<std::uint8_t>(n), 10, 20, 30, 40, 50}));
   }
-  EXPECT_TRUE(pelto::platform::FinishRun(false));
   std::filesystem::remove_all(kShotDir);
 
-  EXPECT_FALSE(pelto::platform::PresentWantsVsync(false));  // PELTO_PRESENT=immediate wins
+  EXPECT_EQ(pelto::platform::CurrentSettings().present, pelto::platform::PresentMode::kImmediate);
 }
 
 }  // namespace
