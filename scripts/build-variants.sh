@@ -2,10 +2,10 @@
 # Builds the whole tree (viewer, platform, tests, benchmarks) in further
 # configurations, warnings as errors, each in its own build-<compiler>-<type>/
 # directory, so that no build type or compiler can break unseen.
-#   scripts/build-variants.sh         GCC Release and MinSizeRel, built;
-#                                     clang Release, built and tested
-#   scripts/build-variants.sh --all   also GCC Debug and RelWithDebInfo and
-#                                     clang Debug (built only)
+#   scripts/build-variants.sh         GCC Release built; clang Release,
+#                                     built and tested
+#   scripts/build-variants.sh --all   also GCC Debug, RelWithDebInfo and
+#                                     MinSizeRel and clang Debug (built only)
 # JOBS sets the parallel jobs (default: the number of processors). The tests
 # run are all but the perf and soak labels, which measure time and need a
 # quiet machine.
@@ -13,10 +13,10 @@ set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 jobs=${JOBS:-$(nproc)}
 
-variants=("gcc Release build" "gcc MinSizeRel build" "clang Release test")
+variants=("gcc Release build" "clang Release test")
 case "${1:-}" in
   "") ;;
-  --all) variants+=("gcc Debug build" "gcc RelWithDebInfo build" "clang Debug build") ;;
+  --all) variants+=("gcc Debug build" "gcc RelWithDebInfo build" "gcc MinSizeRel build" "clang Debug build") ;;
   *) echo "usage: $0 [--all]" >&2; exit 2 ;;
 esac
 
