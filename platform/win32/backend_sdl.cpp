@@ -11,13 +11,20 @@
 // Keys are seen only while one of our windows has the keyboard focus (the
 // display server sends key events to the focused client only); on Windows
 // the asynchronous key state would see them whatever window had the focus.
+//
+// On X11, a window that another client destroys (xdotool windowclose) is
+// gone as if the user had closed it: the window gets WM_CLOSE, and the
+// errors SDL's requests on it still cause are dropped.
 #include <SDL.h>
+#include <SDL_syswm.h>
 
 #include <cstdlib>
 #include <map>
 
+#include "win32/sdl_display_drivers.h"
 #include "win32/sdl_keymap.h"
 #include "win32/window_backend.h"
+#include "win32/x11_errors.h"
 
 namespace pelto::platform {
 namespace {
@@ -26,12 +33,29 @@ namespace {
 // window destroyed with DestroyWindow is hidden at once, but its SDL window
 // lives on until the device has released its context.
 struct SdlWindow {
-  explicit SdlWindow(SDL_Window* w) : window(w) {}
+  explicit SdlWindow(SDL_Window* w) : window(w) {
+    SDL_SysWMinfo info;
+    SDL_VERSION(&info.version);
+    if (SDL_GetWindowWMInfo(window, &info) == SDL_TRUE && info.subsystem == SDL_SYSWM_X11) {
+      x_display = info.info.x11.display;
+      x_window = info.info.x11.window;
+    }
+  }
   ~SdlWindow() { SDL_DestroyWindow(window); }
   SdlWindow(const SdlWindow&) = delete;
   SdlWindow& operator=(const SdlWindow&) = delete;
   SDL_Window* window;
+  Display* x_display = nullptr;  // on X11 only
+  Window x_window = 0;
+  bool gone = false;  // destroyed by another client
 };
+
+// Why a window's GL context cannot be had, with where the driver comes from.
+std::string NoGlContext(const std::string& what) {
+  return "cannot create an OpenGL 3.3 core context for the window (" + what +
+         "); the OpenGL driver may be missing: Debian's libgl1-mesa-dri and libegl-mesa0 provide "
+         "it";
+}
 
 int DisplayRefresh(SDL_Window* window) {
   const int display = window != nullptr ? SDL_GetWindowDisplayIndex(window) : 0;
@@ -53,7 +77,9 @@ class SdlGlSurface final : public GlSurface {
   void GetDrawableSize(int* width, int* height) const override {
     SDL_GL_GetDrawableSize(window_->window, width, height);  // pixels, re-read every time
   }
-  void Swap() override { SDL_GL_SwapWindow(window_->window); }
+  void Swap() override {
+    if (!window_->gone) SDL_GL_SwapWindow(window_->window);
+  }
   bool SetSwapInterval(bool vsync) override { return SDL_GL_SetSwapInterval(vsync ? 1 : 0) == 0; }
   int RefreshRateHz() const override { return DisplayRefresh(window_->window); }
 
@@ -71,14 +97,25 @@ class SdlBackend final : public WindowBackend {
   bool OpenWindow(HWND hwnd, const WindowSpec& spec, std::string* error) override {
     Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN;
     if (spec.resizable) flags |= SDL_WINDOW_RESIZABLE;
+    // The first window loads the GL driver and tries a context with it.
+    x11::ErrorCollector x_errors;
     SDL_Window* window =
         SDL_CreateWindow(spec.title.c_str(), spec.x, spec.y, spec.width > 0 ? spec.width : 1,
                          spec.height > 0 ? spec.height : 1, flags);
     if (window == nullptr) {
-      *error = SDL_GetError();
+      *error = x_errors.HasError() ? x_errors.FirstError() : SDL_GetError();
       return false;
     }
-    windows_[hwnd] = Entry{std::make_shared<SdlWindow>(window), spec, false};
+    auto native = std::make_shared<SdlWindow>(window);
+    if (native->x_display != nullptr) {
+      x11::WatchWindow(native->x_window);
+      x_errors.Sync(native->x_display);
+    }
+    if (x_errors.HasError()) {
+      *error = NoGlContext(x_errors.FirstError());
+      return false;
+    }
+    windows_[hwnd] = Entry{std::move(native), spec, false};
     return true;
   }
 
@@ -145,9 +182,21 @@ class SdlBackend final : public WindowBackend {
         case SDL_QUIT:  // the session asks every window to close
           for (const auto& [hwnd, entry] : windows_) events.OnCloseRequest(hwnd);
           break;
+        case SDL_SYSWMEVENT:
+          if (event.syswm.msg->subsystem == SDL_SYSWM_X11 &&
+              event.syswm.msg->msg.x11.event.type == DestroyNotify) {
+            OnDestroyed(event.syswm.msg->msg.x11.event.xdestroywindow.window, events);
+          }
+          break;
         default:
           break;
       }
+    }
+    // Errors about a window mean it may be gone; a round trip tells.
+    for (auto& [hwnd, entry] : windows_) {
+      SdlWindow& w = *entry.window;
+      if (w.x_display == nullptr || w.gone || !x11::TakeWindowError(w.x_window)) continue;
+      if (!x11::WindowExists(w.x_display, w.x_window)) MarkGone(hwnd, w, events);
     }
   }
 
@@ -159,9 +208,12 @@ class SdlBackend final : public WindowBackend {
       *error = "no such window";
       return nullptr;
     }
+    x11::ErrorCollector x_errors;
     SDL_GLContext context = SDL_GL_CreateContext(entry->window->window);
-    if (context == nullptr) {
-      *error = std::string("cannot create an OpenGL 3.3 core context: ") + SDL_GetError();
+    if (entry->window->x_display != nullptr) x_errors.Sync(entry->window->x_display);
+    if (context == nullptr || x_errors.HasError()) {
+      *error = NoGlContext(x_errors.HasError() ? x_errors.FirstError() : SDL_GetError());
+      if (context != nullptr) SDL_GL_DeleteContext(context);
       return nullptr;
     }
     return std::make_unique<SdlGlSurface>(entry->window, context);
@@ -177,6 +229,21 @@ class SdlBackend final : public WindowBackend {
     WindowSpec spec;
     bool frame_fitted;
   };
+
+  void OnDestroyed(Window x_window, BackendEvents& events) {
+    for (auto& [hwnd, entry] : windows_) {
+      if (entry.window->x_window == x_window && !entry.window->gone) {
+        MarkGone(hwnd, *entry.window, events);
+      }
+    }
+  }
+
+  // As when the user closes it: the window procedure decides (the viewer
+  // ends the run), and nothing is drawn to the window any more.
+  static void MarkGone(HWND hwnd, SdlWindow& window, BackendEvents& events) {
+    window.gone = true;
+    events.OnCloseRequest(hwnd);
+  }
 
   Entry* Find(HWND hwnd) {
     const auto it = windows_.find(hwnd);
@@ -231,26 +298,18 @@ class SdlBackend final : public WindowBackend {
   std::map<HWND, Entry> windows_;
 };
 
-bool IsSet(const char* name) {
-  const char* value = std::getenv(name);
-  return value != nullptr && value[0] != '\0';
-}
-
 }  // namespace
 
 std::unique_ptr<WindowBackend> StartSdlBackend(std::string* error) {
-  if (!IsSet("DISPLAY") && !IsSet("WAYLAND_DISPLAY") && !IsSet("SDL_VIDEODRIVER")) {
-    *error = "no display for PELTO_VIDEO=window (DISPLAY and WAYLAND_DISPLAY are unset)";
-    return nullptr;
-  }
   // SIGINT and SIGTERM belong to the runtime, which ends the loop with WM_QUIT.
   SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
   SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1");
   // Closing the last window is WM_CLOSE like any other, not a quit event.
   SDL_SetHint(SDL_HINT_QUIT_ON_LAST_WINDOW_CLOSE, "0");
-  if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
-    *error = std::string("cannot open a window for PELTO_VIDEO=window: ") + SDL_GetError();
-    return nullptr;
+  if (!StartSdlDisplayDriver(error)) return nullptr;
+  if (SDL_strcmp(SDL_GetCurrentVideoDriver(), "x11") == 0) {
+    x11::InstallErrorHandler();
+    SDL_EventState(SDL_SYSWMEVENT, SDL_ENABLE);  // for DestroyNotify
   }
   SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
   SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
