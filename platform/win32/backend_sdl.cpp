@@ -47,7 +47,8 @@ struct SdlWindow {
   SDL_Window* window;
   Display* x_display = nullptr;  // on X11 only
   Window x_window = 0;
-  bool gone = false;  // destroyed by another client
+  bool gone = false;          // destroyed by another client
+  bool close_posted = false;  // and WM_CLOSE sent for it
 };
 
 // Why a window's GL context cannot be had, with where the driver comes from.
@@ -185,7 +186,7 @@ class SdlBackend final : public WindowBackend {
         case SDL_SYSWMEVENT:
           if (event.syswm.msg->subsystem == SDL_SYSWM_X11 &&
               event.syswm.msg->msg.x11.event.type == DestroyNotify) {
-            OnDestroyed(event.syswm.msg->msg.x11.event.xdestroywindow.window, events);
+            OnDestroyed(event.syswm.msg->msg.x11.event.xdestroywindow.window);
           }
           break;
         default:
@@ -196,7 +197,19 @@ class SdlBackend final : public WindowBackend {
     for (auto& [hwnd, entry] : windows_) {
       SdlWindow& w = *entry.window;
       if (w.x_display == nullptr || w.gone || !x11::TakeWindowError(w.x_window)) continue;
-      if (!x11::WindowExists(w.x_display, w.x_window)) MarkGone(hwnd, w, events);
+      if (!x11::WindowExists(w.x_display, w.x_window)) {
+        w.gone = true;
+        x11::WindowLost();
+      }
+    }
+    // As when the user closes it: the window procedure decides (the viewer
+    // ends the run), and nothing is drawn to the window any more.
+    for (auto& [hwnd, entry] : windows_) {
+      SdlWindow& w = *entry.window;
+      if (w.gone && !w.close_posted) {
+        w.close_posted = true;
+        events.OnCloseRequest(hwnd);
+      }
     }
   }
 
@@ -208,15 +221,56 @@ class SdlBackend final : public WindowBackend {
       *error = "no such window";
       return nullptr;
     }
+    SdlWindow& native = *entry->window;
+    // SDL reads the window's attributes while it makes the context without
+    // checking that it still exists, and another client may destroy it at
+    // any time: the server serves only us until the context is made.
+    if (native.x_display != nullptr) {
+      XGrabServer(native.x_display);
+      if (!native.gone && !x11::WindowExists(native.x_display, native.x_window)) {
+        native.gone = true;
+        x11::WindowLost();
+      }
+    }
     x11::ErrorCollector x_errors;
-    SDL_GLContext context = SDL_GL_CreateContext(entry->window->window);
-    if (entry->window->x_display != nullptr) x_errors.Sync(entry->window->x_display);
+    SDL_GLContext context = native.gone ? nullptr : SDL_GL_CreateContext(native.window);
+    if (native.x_display != nullptr) {
+      x_errors.Sync(native.x_display);
+      XUngrabServer(native.x_display);
+      XFlush(native.x_display);
+    }
+    if (native.gone) {
+      // Destroyed before its context was made: the context is made for a
+      // hidden stand-in of the same size and draws to nothing, as for any
+      // window that is gone; the window's WM_CLOSE follows with the next
+      // events.
+      return CreateStandInSurface(native, error);
+    }
     if (context == nullptr || x_errors.HasError()) {
       *error = NoGlContext(x_errors.HasError() ? x_errors.FirstError() : SDL_GetError());
       if (context != nullptr) SDL_GL_DeleteContext(context);
       return nullptr;
     }
     return std::make_unique<SdlGlSurface>(entry->window, context);
+  }
+
+  static std::unique_ptr<GlSurface> CreateStandInSurface(const SdlWindow& gone,
+                                                         std::string* error) {
+    int width = 0, height = 0;
+    SDL_GetWindowSize(gone.window, &width, &height);
+    SDL_Window* window = SDL_CreateWindow("", 0, 0, width > 0 ? width : 1, height > 0 ? height : 1,
+                                          SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN);
+    if (window == nullptr) {
+      *error = std::string("the window was destroyed, and no stand-in opens: ") + SDL_GetError();
+      return nullptr;
+    }
+    auto stand_in = std::make_shared<SdlWindow>(window);
+    SDL_GLContext context = SDL_GL_CreateContext(window);
+    if (context == nullptr) {
+      *error = NoGlContext(SDL_GetError());
+      return nullptr;
+    }
+    return std::make_unique<SdlGlSurface>(std::move(stand_in), context);
   }
 
   int RefreshRateHz() override {
@@ -230,19 +284,13 @@ class SdlBackend final : public WindowBackend {
     bool frame_fitted;
   };
 
-  void OnDestroyed(Window x_window, BackendEvents& events) {
+  void OnDestroyed(Window x_window) {
     for (auto& [hwnd, entry] : windows_) {
-      if (entry.window->x_window == x_window && !entry.window->gone) {
-        MarkGone(hwnd, *entry.window, events);
+      if (entry.window->x_window == x_window) {
+        entry.window->gone = true;
+        x11::WindowLost();
       }
     }
-  }
-
-  // As when the user closes it: the window procedure decides (the viewer
-  // ends the run), and nothing is drawn to the window any more.
-  static void MarkGone(HWND hwnd, SdlWindow& window, BackendEvents& events) {
-    window.gone = true;
-    events.OnCloseRequest(hwnd);
   }
 
   Entry* Find(HWND hwnd) {

@@ -13,6 +13,7 @@ struct HandlerState {
   bool installed = false;
   std::set<XID> watched;
   std::set<XID> errored;  // watched windows with an error since the last look
+  bool window_lost = false;
   bool collecting = false;
   bool collected = false;
   Display* display = nullptr;  // of the first collected error
@@ -29,8 +30,13 @@ int HandleError(Display* display, XErrorEvent* event) {
   HandlerState& s = State();
   if (s.watched.count(event->resourceid) != 0) {
     s.errored.insert(event->resourceid);
+    s.window_lost = true;
     return 0;
   }
+  // Once a window of ours is gone, the GL driver's requests on what it made
+  // for it (drawables, graphics contexts) fail with errors that name those
+  // instead, until the run has ended.
+  if (s.window_lost) return 0;
   if (s.collecting) {
     if (!s.collected) {
       s.collected = true;
@@ -68,6 +74,8 @@ void InstallErrorHandler() {
 }
 
 void WatchWindow(Window window) { State().watched.insert(window); }
+
+void WindowLost() { State().window_lost = true; }
 
 bool TakeWindowError(Window window) { return State().errored.erase(window) != 0; }
 

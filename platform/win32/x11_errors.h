@@ -2,8 +2,9 @@
 // handler prints the raw error and ends the process; ours keeps errors about
 // our own windows (another client may have destroyed them) for the backend
 // to look at, collects errors while a window or GL context is being made so
-// that the failure can be told in one line, and passes any other error on to
-// the handler it replaced.
+// that the failure can be told in one line, drops every error once one of
+// our windows is gone, and passes any other error on to the handler it
+// replaced.
 #ifndef PELTO_PLATFORM_WIN32_X11_ERRORS_H_
 #define PELTO_PLATFORM_WIN32_X11_ERRORS_H_
 
@@ -19,6 +20,9 @@ void InstallErrorHandler();
 // Errors about `window` are ours from now on, for the life of the process:
 // SDL keeps making requests on a window that another client destroyed.
 void WatchWindow(Window window);
+// A watched window is gone (or an error about it arrived, which the
+// handler takes to mean so): every X error is dropped from then on.
+void WindowLost();
 // Whether an error about `window` arrived since the last call.
 bool TakeWindowError(Window window);
 // Whether `window` still exists on `display` (a round trip).

@@ -43,8 +43,10 @@ trap 'exit 143' TERM
 trap 'exit 130' INT
 
 # Xvfb writes the display number to the descriptor once it accepts clients.
+# -noreset: by default the server resets when its last client leaves, and a
+# test connecting in that moment is refused.
 exec {number_fd}>"$scratch/display"
-Xvfb -displayfd "$number_fd" -screen 0 1280x1024x24 -nolisten tcp >"$scratch/xvfb.log" 2>&1 &
+Xvfb -displayfd "$number_fd" -screen 0 1280x1024x24 -nolisten tcp -noreset >"$scratch/xvfb.log" 2>&1 &
 server=$!
 exec {number_fd}>&-
 

@@ -14,6 +14,44 @@ namespace {
 class WindowLossTest : public XvfbFixture {
  protected:
   WindowLossTest() : XvfbFixture("window-loss") {}
+
+  // Waits until the window shows a drawn frame: some pixels not black.
+  bool WaitForAFrame(Window w, double seconds) {
+    for (int i = 0; i < static_cast<int>(seconds * 20); ++i) {
+      XWindowAttributes a{};
+      if (XGetWindowAttributes(display_, w, &a) != 0) {
+        XImage* image = XGetImage(display_, w, 0, 0, a.width, a.height, AllPlanes, ZPixmap);
+        ForgetErrors(w, BadMatch);  // resized meanwhile: try again
+        if (image != nullptr) {
+          int lit = 0;
+          for (int y = 0; y < a.height; y += 8) {
+            for (int x = 0; x < a.width; x += 8) lit += XGetPixel(image, x, y) != 0 ? 1 : 0;
+          }
+          XDestroyImage(image);
+          if (lit > 50) return true;
+        }
+      }
+      usleep(50 * 1000);
+    }
+    return false;
+  }
+
+  // Starts the viewer, destroys its window from this connection (as
+  // `xdotool windowclose` does) once `ready` says so, and waits for the end.
+  template <typename Ready>
+  RunResult DestroyWindowWhen(const std::string& shot, Ready ready) {
+    ProgramRun run(PELTO_PROGRAM_PATH,
+                   WindowEnv({{"PELTO_SCREENSHOT", shot}, {"PELTO_STATS", "1"}}), dir_);
+    EXPECT_TRUE(run.started());
+    const Window w = WaitForWindow(15);
+    EXPECT_NE(w, 0u);
+    if (w != 0) {
+      EXPECT_TRUE(ready(w));
+      XDestroyWindow(display_, w);
+      XSync(display_, False);
+    }
+    return run.Wait(15);
+  }
 };
 
 TEST_F(WindowLossTest, NoGlDriverIsToldInOneLineWithItsPackages) {
@@ -36,27 +74,36 @@ TEST_F(WindowLossTest, NoGlDriverIsToldInOneLineWithItsPackages) {
 
 // Like the close box: teardown, the stats line, the screenshot, exit 0.
 TEST_F(WindowLossTest, WindowDestroyedByAnotherClientEndsTheRunCleanly) {
-  for (int frames_in_ms : {0, 600}) {
-    SCOPED_TRACE(frames_in_ms);
-    const std::string shot = dir_ + "/gone.png";
-    std::filesystem::remove(shot);
-    ProgramRun run(PELTO_PROGRAM_PATH,
-                   WindowEnv({{"PELTO_SCREENSHOT", shot}, {"PELTO_STATS", "1"}}), dir_);
-    ASSERT_TRUE(run.started());
-    const Window w = WaitForWindow(15);
-    ASSERT_NE(w, 0u);
-    usleep(frames_in_ms * 1000);
-    XDestroyWindow(display_, w);  // as `xdotool windowclose` does
-    XSync(display_, False);
-    const RunResult r = run.Wait(15);
+  const std::string shot = dir_ + "/gone.png";
+  const RunResult r = DestroyWindowWhen(shot, [&](Window w) { return WaitForAFrame(w, 15); });
+  ASSERT_TRUE(r.exited) << "signal " << r.term_signal << " timed out " << r.timed_out << "\n"
+                        << r.err;
+  EXPECT_EQ(r.exit_code, 0) << r.err;
+  EXPECT_EQ(r.err.find("X Error"), std::string::npos) << r.err;
+  EXPECT_NE(r.err.find("pelto: frames="), std::string::npos) << r.err;
+  int width = 0, height = 0;
+  std::vector<unsigned char> rgb;
+  EXPECT_TRUE(ReadPngRgb(shot, &width, &height, &rgb)) << r.err;
+}
+
+// Destroyed the moment it is mapped, before or while the GL context is made
+// and before any frame: the run still ends as after the close box at that
+// point, which without a presented frame is the "no frame" line and exit 1.
+TEST_F(WindowLossTest, WindowDestroyedAtOnceEndsTheRunWithoutAnXError) {
+  for (int i = 0; i < 3; ++i) {
+    SCOPED_TRACE(i);
+    const std::string shot = dir_ + "/early" + std::to_string(i) + ".png";
+    const RunResult r = DestroyWindowWhen(shot, [](Window) { return true; });
     ASSERT_TRUE(r.exited) << "signal " << r.term_signal << " timed out " << r.timed_out << "\n"
                           << r.err;
-    EXPECT_EQ(r.exit_code, 0) << r.err;
     EXPECT_EQ(r.err.find("X Error"), std::string::npos) << r.err;
     EXPECT_NE(r.err.find("pelto: frames="), std::string::npos) << r.err;
-    int width = 0, height = 0;
-    std::vector<unsigned char> rgb;
-    EXPECT_TRUE(ReadPngRgb(shot, &width, &height, &rgb)) << r.err;
+    if (std::filesystem::exists(shot)) {
+      EXPECT_EQ(r.exit_code, 0) << r.err;
+    } else {
+      EXPECT_EQ(r.exit_code, 1) << r.err;
+      EXPECT_NE(r.err.find("no frame was presented"), std::string::npos) << r.err;
+    }
   }
 }
 
