@@ -25,6 +25,7 @@
 #include "win32/sdl_keymap.h"
 #include "win32/window_backend.h"
 #include "win32/x11_errors.h"
+#include "win32/x11_window_manager.h"
 
 namespace pelto::platform {
 namespace {
@@ -308,15 +309,34 @@ class SdlBackend final : public WindowBackend {
   // CreateWindowExA's size is the outer size; SDL's is the client area. Once
   // the window is on screen the window manager's frame is known, and the
   // client area shrinks by it, keeping the frame's corner at the asked place.
+  // This happens inside ShowWindow, so that a device created next takes
+  // the client area the frame leaves.
   static void FitOuterSize(const Entry& entry) {
     int top = 0, left = 0, bottom = 0, right = 0;
-    if (SDL_GetWindowBordersSize(entry.window->window, &top, &left, &bottom, &right) != 0) return;
-    if (top == 0 && left == 0 && bottom == 0 && right == 0) return;
+    if (!WaitForFrame(*entry.window, &top, &left, &bottom, &right)) return;
     const int width = entry.spec.width - left - right;
     const int height = entry.spec.height - top - bottom;
     if (width <= 0 || height <= 0) return;
     SDL_SetWindowSize(entry.window->window, width, height);
     SDL_SetWindowPosition(entry.window->window, entry.spec.x + left, entry.spec.y + top);
+  }
+
+  // The frame's size, once the window manager has put it around the window
+  // and said so (_NET_FRAME_EXTENTS, which SDL reads as its events arrive).
+  // False at once where there is no window manager, and after a second
+  // where it puts no frame.
+  static bool WaitForFrame(const SdlWindow& w, int* top, int* left, int* bottom, int* right) {
+    if (w.x_display == nullptr || !x11::WindowManagerRuns(w.x_display)) return false;
+    const Uint64 give_up = SDL_GetTicks64() + 1000;
+    do {
+      SDL_PumpEvents();  // the events stay queued for PumpEvents
+      if (SDL_GetWindowBordersSize(w.window, top, left, bottom, right) == 0 &&
+          (*top != 0 || *left != 0 || *bottom != 0 || *right != 0)) {
+        return true;
+      }
+      SDL_Delay(5);
+    } while (SDL_GetTicks64() < give_up && !w.gone);
+    return false;
   }
 
   void OnWindowEvent(const SDL_WindowEvent& event, BackendEvents& events) {

@@ -1,7 +1,7 @@
 #!/bin/bash
 # The Xvfb harness itself: runs started together get servers of their own,
-# a server that does not start is reported, and the command's exit status
-# comes back.
+# a server that does not start is reported, the command's exit status comes
+# back, and --wm openbox starts the window manager first.
 set -u
 harness=$(dirname "$0")/run_with_xvfb.sh
 scratch=$(mktemp -d)
@@ -36,5 +36,13 @@ PATH="$scratch/bin:$PATH" "$harness" true 2>"$scratch/err"
 status=$?
 check "a dead server gives status 1" test $status -eq 1
 check "a dead server is reported ($(head -1 "$scratch/err"))" grep -q "Xvfb exited" "$scratch/err"
+
+# --wm openbox: the window manager has announced itself before the command
+# starts; without it there is none.
+wm_check='xprop -root _NET_SUPPORTING_WM_CHECK | grep -q "window id"'
+"$harness" --wm openbox sh -c "$wm_check"
+check "--wm openbox manages the screen when the command starts" test $? -eq 0
+"$harness" sh -c "$wm_check"
+check "no window manager without --wm" test $? -ne 0
 
 exit $((failures > 0))

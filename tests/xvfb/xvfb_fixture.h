@@ -90,8 +90,7 @@ class XvfbFixture : public ::testing::Test {
     if (display_ != nullptr) {
       if (!XConnectionLost()) XSync(display_, False);
       FailOnXErrors();
-      // A broken connection is left as it is: closing it would write to it.
-      if (!XConnectionLost()) XCloseDisplay(display_);
+      XCloseDisplay(display_);  // a broken one too: Xlib only frees it then
     }
     std::filesystem::remove_all(dir_);
   }

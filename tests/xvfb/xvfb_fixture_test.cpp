@@ -63,7 +63,6 @@ TEST_F(XvfbFixtureTest, ABrokenConnectionFailsTheTestInsteadOfEndingTheBinary) {
   EXPECT_TRUE(XConnectionLost());
   EXPECT_NONFATAL_FAILURE(FailOnXErrors(), "broke");
   XConnectionLost() = false;  // this test wanted it; TearDown must not fail it
-  display_ = nullptr;         // nothing to close
 }
 
 }  // namespace
