@@ -1,5 +1,7 @@
 #include "win32/sdl_display_drivers.h"
 
+#include "win32/wayland_probe.h"
+
 #include <SDL.h>
 
 #include <sys/stat.h>
@@ -37,7 +39,8 @@ std::string WaylandSocket() {
 }
 
 // Why the driver cannot be tried at all, or "" when SDL should try it.
-// Checked here because libwayland prints its own complaints otherwise.
+// Checked here because libwayland prints its own complaints otherwise, and
+// SDL's Wayland driver crashes on a compositor without an input seat.
 std::string CannotTry(const Candidate& c) {
   if (std::string(c.driver) != "wayland") return "";
   const std::string socket = WaylandSocket();
@@ -46,7 +49,7 @@ std::string CannotTry(const Candidate& c) {
   if (stat(socket.c_str(), &info) != 0 || !S_ISSOCK(info.st_mode)) {
     return "no compositor socket at " + socket;
   }
-  return "";
+  return WhyWaylandCannotServe(socket);
 }
 
 // SDL says only "x11 not available" when the server does not answer.
@@ -92,7 +95,7 @@ bool StartSdlDisplayDriver(std::string* error) {
     names += (names.empty() ? "" : " and ") + Named(c);
     unset += std::string(unset.empty() ? "" : " ") + c.variable;
   }
-  *error = "cannot open the display " + names + " (" + reasons + "); start it, or `unset " + unset +
+  *error = "cannot open the display " + names + " (" + reasons + "); start a display that works, or `unset " + unset +
            "` or set PELTO_VIDEO=headless to run without a window";
   return false;
 }
