@@ -95,7 +95,8 @@ bool StartSdlDisplayDriver(std::string* error) {
     names += (names.empty() ? "" : " and ") + Named(c);
     unset += std::string(unset.empty() ? "" : " ") + c.variable;
   }
-  *error = "cannot open the display " + names + " (" + reasons + "); start a display that works, or `unset " + unset +
+  *error = "cannot open the display " + names + " (" + reasons +
+           "); start a display that works, or `unset " + unset +
            "` or set PELTO_VIDEO=headless to run without a window";
   return false;
 }
