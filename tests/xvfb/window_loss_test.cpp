@@ -15,27 +15,6 @@ class WindowLossTest : public XvfbFixture {
  protected:
   WindowLossTest() : XvfbFixture("window-loss") {}
 
-  // Waits until the window shows a drawn frame: some pixels not black.
-  bool WaitForAFrame(Window w, double seconds) {
-    for (int i = 0; i < static_cast<int>(seconds * 20); ++i) {
-      XWindowAttributes a{};
-      if (XGetWindowAttributes(display_, w, &a) != 0) {
-        XImage* image = XGetImage(display_, w, 0, 0, a.width, a.height, AllPlanes, ZPixmap);
-        ForgetErrors(w, BadMatch);  // resized meanwhile: try again
-        if (image != nullptr) {
-          int lit = 0;
-          for (int y = 0; y < a.height; y += 8) {
-            for (int x = 0; x < a.width; x += 8) lit += XGetPixel(image, x, y) != 0 ? 1 : 0;
-          }
-          XDestroyImage(image);
-          if (lit > 50) return true;
-        }
-      }
-      usleep(50 * 1000);
-    }
-    return false;
-  }
-
   // Starts the viewer, destroys its window from this connection (as
   // `xdotool windowclose` does) once `ready` says so, and waits for the end.
   template <typename Ready>

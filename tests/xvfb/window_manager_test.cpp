@@ -96,6 +96,7 @@ TEST_F(WindowManagerTest, AskedSizeIsTheOuterSizeAndTheClientAreaWhatTheFrameLea
   EXPECT_EQ(client.x, 100 + extents[0]);
   EXPECT_EQ(client.y, 100 + extents[2]);
 
+  ASSERT_TRUE(WaitForAFrame(w, 15)) << "nothing drawn in the framed window";
   SendCloseRequest(w);
   const RunResult r = run.Wait(15);
   ASSERT_TRUE(r.exited) << "timed out " << r.timed_out << "\n" << r.err;
