@@ -37,6 +37,10 @@ int HandleError(Display* display, XErrorEvent* event) {
   // for it (drawables, graphics contexts) fail with errors that name those
   // instead, until the run has ended.
   if (s.window_lost) return 0;
+  // Other clients' windows (the window manager's frame around ours, a
+  // clipboard owner) vanish whenever their clients decide, and SDL asks
+  // about them without expecting that.
+  if (event->error_code == BadWindow) return 0;
   if (s.collecting) {
     if (!s.collected) {
       s.collected = true;

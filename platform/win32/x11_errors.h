@@ -3,8 +3,8 @@
 // our own windows (another client may have destroyed them) for the backend
 // to look at, collects errors while a window or GL context is being made so
 // that the failure can be told in one line, drops every error once one of
-// our windows is gone, and passes any other error on to the handler it
-// replaced.
+// our windows is gone and BadWindow about other clients' windows at any
+// time, and passes any other error on to the handler it replaced.
 #ifndef PELTO_PLATFORM_WIN32_X11_ERRORS_H_
 #define PELTO_PLATFORM_WIN32_X11_ERRORS_H_
 
