@@ -96,14 +96,14 @@ class SdlBackend final : public WindowBackend {
   // and unloading SDL's libraries then would only make their allocations
   // untraceable to leak checkers.
 
-  bool OpenWindow(HWND hwnd, const WindowSpec& spec, std::string* error) override {
+  bool OpenWindow(HWND hwnd, const WindowParams& params, std::string* error) override {
     Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN;
-    if (spec.resizable) flags |= SDL_WINDOW_RESIZABLE;
+    if (params.resizable) flags |= SDL_WINDOW_RESIZABLE;
     // The first window loads the GL driver and tries a context with it.
     x11::ErrorCollector x_errors;
-    SDL_Window* window =
-        SDL_CreateWindow(spec.title.c_str(), spec.x, spec.y, spec.width > 0 ? spec.width : 1,
-                         spec.height > 0 ? spec.height : 1, flags);
+    SDL_Window* window = SDL_CreateWindow(params.title.c_str(), params.x, params.y,
+                                          params.width > 0 ? params.width : 1,
+                                          params.height > 0 ? params.height : 1, flags);
     if (window == nullptr) {
       *error = x_errors.HasError() ? x_errors.FirstError() : SDL_GetError();
       return false;
@@ -117,7 +117,7 @@ class SdlBackend final : public WindowBackend {
       *error = NoGlContext(x_errors.FirstError());
       return false;
     }
-    windows_[hwnd] = Entry{std::move(native), spec, false};
+    windows_[hwnd] = Entry{std::move(native), params, false};
     return true;
   }
 
@@ -281,7 +281,7 @@ class SdlBackend final : public WindowBackend {
  private:
   struct Entry {
     std::shared_ptr<SdlWindow> window;
-    WindowSpec spec;
+    WindowParams params;
     bool frame_fitted;
   };
 
@@ -314,11 +314,11 @@ class SdlBackend final : public WindowBackend {
   static void FitOuterSize(const Entry& entry) {
     int top = 0, left = 0, bottom = 0, right = 0;
     if (!WaitForFrame(*entry.window, &top, &left, &bottom, &right)) return;
-    const int width = entry.spec.width - left - right;
-    const int height = entry.spec.height - top - bottom;
+    const int width = entry.params.width - left - right;
+    const int height = entry.params.height - top - bottom;
     if (width <= 0 || height <= 0) return;
     SDL_SetWindowSize(entry.window->window, width, height);
-    SDL_SetWindowPosition(entry.window->window, entry.spec.x + left, entry.spec.y + top);
+    SDL_SetWindowPosition(entry.window->window, entry.params.x + left, entry.params.y + top);
   }
 
   // The frame's size, once the window manager has put it around the window
