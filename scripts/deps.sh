@@ -3,6 +3,8 @@
 # when running as root, otherwise prints the exact apt-get line and fails.
 #   scripts/deps.sh run    what building and running the viewer needs
 #   scripts/deps.sh test   that plus what the tests use
+#   scripts/deps.sh web    what building the browser version needs
+#   scripts/deps.sh web-test  that plus the browser its tests run in
 set -euo pipefail
 
 run_packages=(build-essential cmake pkg-config libsdl2-dev libpng-dev zlib1g-dev
@@ -10,11 +12,15 @@ run_packages=(build-essential cmake pkg-config libsdl2-dev libpng-dev zlib1g-dev
 test_packages=("${run_packages[@]}" libgtest-dev libgmock-dev libbenchmark-dev
   libx11-dev xvfb xauth xdotool x11-utils clang libclang-rt-14-dev valgrind time
   mingw-w64 g++-mingw-w64-x86-64 clang-format git ninja-build)
+web_packages=(emscripten node-acorn dpkg-dev cmake ninja-build python3)
+web_test_packages=("${web_packages[@]}" chromium)
 
 case "${1:-run}" in
   run) wanted=("${run_packages[@]}") ;;
   test) wanted=("${test_packages[@]}") ;;
-  *) echo "usage: $0 run|test" >&2; exit 2 ;;
+  web) wanted=("${web_packages[@]}") ;;
+  web-test) wanted=("${web_test_packages[@]}") ;;
+  *) echo "usage: $0 run|test|web|web-test" >&2; exit 2 ;;
 esac
 
 missing=()

@@ -9,7 +9,8 @@
 
 namespace pelto::platform {
 
-enum class VideoBackend { kWindow, kHeadless };
+// kWeb is the browser build's only backend (the page's canvas).
+enum class VideoBackend { kWindow, kHeadless, kWeb };
 enum class PresentMode { kVsync, kImmediate };
 
 struct KeyRange {

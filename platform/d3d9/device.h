@@ -110,6 +110,9 @@ class Device final : public IDirect3DDevice9, private platform::FrameSource {
   void ApplyFixedState();
   void ApplySampler();
   void CheckUndrawnState(const FfpKey& key);
+#ifdef PELTO_GL_ES
+  void CheckStateEsCannotDraw(const FfpKey& key);
+#endif
   void WarnOnce(const std::string& message);
 
   ULONG refs_ = 1;

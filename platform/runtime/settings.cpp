@@ -32,7 +32,7 @@ std::string Complaint(const char* name, std::string_view value, const std::strin
   return std::string("pelto: ") + name + "=\"" + Printable(value) + "\" is not usable: " + why;
 }
 
-bool IsSet(const char* value) { return value != nullptr && value[0] != '\0'; }
+[[maybe_unused]] bool IsSet(const char* value) { return value != nullptr && value[0] != '\0'; }
 
 }  // namespace
 
@@ -41,6 +41,14 @@ bool ParseSettingsFrom(const EnvLookup& env, Settings* out, std::string* error) 
   std::string why;
 
   const char* video = env("PELTO_VIDEO");
+#ifdef __EMSCRIPTEN__
+  // The browser build draws on the page's canvas and nowhere else.
+  if (video != nullptr && std::string_view(video) != "web") {
+    *error = Complaint("PELTO_VIDEO", video, "expected web (the only backend in the browser)");
+    return false;
+  }
+  s.video = VideoBackend::kWeb;
+#else
   if (video == nullptr) {
     s.video = IsSet(env("DISPLAY")) || IsSet(env("WAYLAND_DISPLAY")) ? VideoBackend::kWindow
                                                                      : VideoBackend::kHeadless;
@@ -52,6 +60,7 @@ bool ParseSettingsFrom(const EnvLookup& env, Settings* out, std::string* error) 
     *error = Complaint("PELTO_VIDEO", video, "expected window or headless");
     return false;
   }
+#endif
 
   if (const char* frames = env("PELTO_FRAMES")) {
     std::int64_t n = 0;
@@ -87,7 +96,7 @@ bool ParseSettingsFrom(const EnvLookup& env, Settings* out, std::string* error) 
     s.screenshot = screenshot;
   }
 
-  s.present = s.video == VideoBackend::kWindow ? PresentMode::kVsync : PresentMode::kImmediate;
+  s.present = s.video == VideoBackend::kHeadless ? PresentMode::kImmediate : PresentMode::kVsync;
   if (const char* present = env("PELTO_PRESENT")) {
     if (std::string_view(present) == "vsync") {
       s.present = PresentMode::kVsync;

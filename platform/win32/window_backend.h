@@ -78,6 +78,7 @@ struct BackendEntry {
 
 std::unique_ptr<WindowBackend> StartSdlBackend(std::string* error);
 std::unique_ptr<WindowBackend> StartHeadlessBackend(std::string* error);
+std::unique_ptr<WindowBackend> StartWebBackend(std::string* error);  // the browser build's
 
 // Every backend, in the order PELTO_VIDEO names them.
 std::span<const BackendEntry> WindowBackends();

@@ -7,8 +7,12 @@ namespace pelto::platform {
 namespace {
 
 constexpr BackendEntry kBackends[] = {
+#ifdef __EMSCRIPTEN__
+    {VideoBackend::kWeb, "web", &StartWebBackend},
+#else
     {VideoBackend::kWindow, "sdl", &StartSdlBackend},
     {VideoBackend::kHeadless, "headless", &StartHeadlessBackend},
+#endif
 };
 
 }  // namespace
