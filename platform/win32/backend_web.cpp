@@ -13,10 +13,10 @@
 // none), mouse input.
 //
 // The viewer's message loop never returns to the browser, so presenting
-// does: Swap suspends the program (Asyncify) until the browser's next
-// animation frame with vsync, or for one turn of its event loop without.
-// Events arrive while the program is suspended; they are queued here and
-// reported by the next PumpEvents.
+// does: Swap suspends the program (Asyncify) for one turn of the browser's
+// event loop, and the runtime's 60 Hz pacing sleeps there too. Events
+// arrive while the program is suspended; they are queued here and reported
+// by the next PumpEvents.
 #include <emscripten.h>
 #include <emscripten/html5.h>
 
@@ -33,10 +33,6 @@ namespace {
 constexpr int kClientWidth = 624;
 constexpr int kClientHeight = 441;
 constexpr const char* kCanvas = "#canvas";
-
-// Resolves once the browser is about to paint its next frame.
-EM_ASYNC_JS(void, WaitForAnimationFrame, (),
-            { await new Promise(function(resolve) { requestAnimationFrame(resolve); }); });
 
 class WebGlSurface final : public GlSurface {
  public:
@@ -55,26 +51,17 @@ class WebGlSurface final : public GlSurface {
   void GetDrawableSize(int* width, int* height) const override {
     emscripten_webgl_get_drawing_buffer_size(context_, width, height);
   }
-  // WebGL shows the canvas whenever control returns to the browser; the wait
-  // is that return.
-  void Swap() override {
-    if (vsync_) {
-      WaitForAnimationFrame();
-    } else {
-      emscripten_sleep(0);
-    }
-  }
-  // The browser's animation frames follow the display, so vsync is always
-  // available.
-  bool SetSwapInterval(bool vsync) override {
-    vsync_ = vsync;
-    return true;
-  }
+  // WebGL shows the canvas whenever control returns to the browser: the
+  // program hands it one turn of the event loop per frame.
+  void Swap() override { emscripten_sleep(0); }
+  // There is no swap interval to ask for (animation frames would be, but
+  // they do not advance under a headless browser's virtual time): the
+  // runtime paces vsync presents at 60 Hz, sleeping in the browser.
+  bool SetSwapInterval(bool vsync) override { return !vsync; }
   int RefreshRateHz() const override { return 0; }
 
  private:
   EMSCRIPTEN_WEBGL_CONTEXT_HANDLE context_;
-  bool vsync_ = true;
 };
 
 struct PendingKey {
