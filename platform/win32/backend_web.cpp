@@ -13,13 +13,14 @@
 // none), mouse input.
 //
 // The viewer's message loop never returns to the browser, so presenting
-// does: Swap suspends the program (Asyncify) for one turn of the browser's
-// event loop, and the runtime's 60 Hz pacing sleeps there too. Events
-// arrive while the program is suspended; they are queued here and reported
-// by the next PumpEvents.
+// does: Swap suspends the program (Asyncify), for one turn of the browser's
+// event loop or, with vsync, until the next 60 Hz tick. Events arrive while
+// the program is suspended; they are queued here and reported by the next
+// PumpEvents.
 #include <emscripten.h>
 #include <emscripten/html5.h>
 
+#include <cmath>
 #include <map>
 #include <vector>
 
@@ -52,16 +53,34 @@ class WebGlSurface final : public GlSurface {
     emscripten_webgl_get_drawing_buffer_size(context_, width, height);
   }
   // WebGL shows the canvas whenever control returns to the browser: the
-  // program hands it one turn of the event loop per frame.
-  void Swap() override { emscripten_sleep(0); }
-  // There is no swap interval to ask for (animation frames would be, but
-  // they do not advance under a headless browser's virtual time): the
-  // runtime paces vsync presents at 60 Hz, sleeping in the browser.
-  bool SetSwapInterval(bool vsync) override { return !vsync; }
+  // program hands it at least one turn of the event loop per frame. With
+  // vsync the present waits for the next tick of a 60 Hz grid, as for a
+  // display's refresh: a timer that wakes late delays that frame only, not
+  // the ones after it. (Animation frames would follow the real display, but
+  // they do not advance under a headless browser's virtual clock.)
+  void Swap() override {
+    if (!vsync_) {
+      emscripten_sleep(0);
+      return;
+    }
+    const double now = emscripten_get_now();
+    if (grid_origin_ms_ < 0) grid_origin_ms_ = now;
+    const double ticks = std::floor((now - grid_origin_ms_) / kPeriodMs) + 1;
+    const double wait = grid_origin_ms_ + ticks * kPeriodMs - now;
+    emscripten_sleep(static_cast<unsigned>(std::ceil(wait)));
+  }
+  bool SetSwapInterval(bool vsync) override {
+    vsync_ = vsync;
+    return true;
+  }
   int RefreshRateHz() const override { return 0; }
 
  private:
+  static constexpr double kPeriodMs = 1000.0 / 60.0;
+
   EMSCRIPTEN_WEBGL_CONTEXT_HANDLE context_;
+  bool vsync_ = true;
+  double grid_origin_ms_ = -1;  // the first vsync present
 };
 
 struct PendingKey {
