@@ -22,14 +22,15 @@ mkdir -p "$third_party"
 # apt-get source with a list of our own: Debian's archive, deb-src only.
 fetch_sources() {
   local apt_dir=$third_party/apt
-  mkdir -p "$apt_dir/lists/partial" "$apt_dir/parts"
+  mkdir -p "$apt_dir/lists/partial" "$apt_dir/parts" "$apt_dir/cache/archives/partial"
   local suite
   suite=$(. /etc/os-release && echo "${VERSION_CODENAME:-bookworm}")
   cat >"$apt_dir/sources.list" <<EOF
 deb-src http://deb.debian.org/debian $suite main
 EOF
   local options=(-o "Dir::Etc::sourcelist=$apt_dir/sources.list"
-    -o "Dir::Etc::SourceParts=$apt_dir/parts" -o "Dir::State::Lists=$apt_dir/lists")
+    -o "Dir::Etc::SourceParts=$apt_dir/parts" -o "Dir::State::Lists=$apt_dir/lists"
+    -o "Dir::Cache=$apt_dir/cache")
   apt-get "${options[@]}" update -q >&2
   (cd "$third_party" && apt-get "${options[@]}" source --download-only "$@" >&2)
 }
