@@ -18,5 +18,7 @@ function(pelto_add_gtest name)
   if(ARG_ENV)
     list(APPEND props ENVIRONMENT "${ARG_ENV}")
   endif()
-  gtest_discover_tests(${name} DISCOVERY_TIMEOUT 30 PROPERTIES ${props})
+  # NO_PRETTY_VALUES: a parameterised test is named by its name generator
+  # alone, not followed by the printed parameter.
+  gtest_discover_tests(${name} DISCOVERY_TIMEOUT 30 NO_PRETTY_VALUES PROPERTIES ${props})
 endfunction()

@@ -1,7 +1,8 @@
 // A Direct3D 9 device that draws nothing and keeps only counters, so a
 // benchmark of the viewer's frame measures the viewer's own code and not a
 // device's. Every call still goes through the virtual interface, as it does
-// with the real device.
+// with the real device. The program tests' stand-in viewer derives from it
+// to hand the runtime a frame at each Present.
 #ifndef PELTO_BENCH_SUPPORT_NULL_DEVICE_H_
 #define PELTO_BENCH_SUPPORT_NULL_DEVICE_H_
 
@@ -11,7 +12,7 @@
 
 namespace pelto::bench {
 
-class NullDevice final : public IDirect3DDevice9 {
+class NullDevice : public IDirect3DDevice9 {
  public:
   // What the viewer asked for, for checks that a benchmark measured a
   // complete frame.

@@ -10,6 +10,7 @@
 #include <filesystem>
 #include <functional>
 #include <limits>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -17,6 +18,7 @@
 #include "d3d9/device_factory.h"
 #include "render/device.h"
 #include "scene/scene.h"
+#include "tests/support/test_window.h"
 
 namespace {
 
@@ -55,6 +57,8 @@ struct ExtremeView {
   std::string name;
   std::function<void()> apply;
 };
+// For GoogleTest's messages: the name, not the object's bytes.
+void PrintTo(const ExtremeView& view, std::ostream* os) { *os << view.name; }
 
 std::vector<ExtremeView> Cases() {
   const auto camera = [](float angle, float height, float distance) {
@@ -110,14 +114,7 @@ class HeadlessViewer : public ::testing::Environment {
                     fs::copy_options::overwrite_existing);
     fs::current_path(run_dir_);
 
-    WNDCLASSEXA wc{};
-    wc.cbSize = sizeof wc;
-    wc.lpfnWndProc = DefWindowProcA;
-    wc.hInstance = GetModuleHandleA(nullptr);
-    wc.lpszClassName = "PeltoExtremeViewTest";
-    RegisterClassExA(&wc);
-    window_ = CreateWindowExA(0, "PeltoExtremeViewTest", "Pelto D3D test", WS_OVERLAPPEDWINDOW, 100,
-                              100, 640, 480, nullptr, nullptr, GetModuleHandleA(nullptr), nullptr);
+    window_ = pelto::test::OpenTestWindow("PeltoExtremeViewTest");
     ready = window_ != nullptr && SetupDevice(window_);
     if (ready) {
       DrawAndRead();  // builds the world

@@ -9,7 +9,7 @@
 #include <utility>
 #include <vector>
 
-#include "tests/scenes/viewer_run.h"
+#include "tests/whole_viewer/viewer_run.h"
 
 namespace pelto::test {
 

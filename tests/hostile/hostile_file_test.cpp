@@ -11,13 +11,14 @@
 #include <cmath>
 #include <cstdio>
 #include <functional>
+#include <ostream>
 #include <string>
 #include <vector>
 
 #include "tests/hostile/guarded_run.h"
 #include "tests/hostile/image_bytes.h"
-#include "tests/scenes/scene_math.h"
-#include "tests/scenes/viewer_run.h"
+#include "tests/whole_viewer/view_math.h"
+#include "tests/whole_viewer/viewer_run.h"
 
 namespace pelto::test {
 namespace {
@@ -102,6 +103,13 @@ struct HostileCase {
   Target target;
   std::function<void(const fs::path& file)> make;
 };
+
+// The case's test name, for GoogleTest's messages (the default prints the
+// object's bytes, which change from build to build).
+std::string CaseTestName(const HostileCase& c) {
+  return (c.target == Target::kTile ? "Tile_" : "Chara_") + c.name;
+}
+void PrintTo(const HostileCase& c, std::ostream* os) { *os << CaseTestName(c); }
 
 void Write(const fs::path& file, const Bytes& bytes) { ASSERT_TRUE(WriteBytes(file, bytes)); }
 
@@ -274,9 +282,7 @@ TEST_P(HostileFileTest, RunEndsWellWithTheTextureUnsetAndTheWorldDrawn) {
 
 INSTANTIATE_TEST_SUITE_P(Files, HostileFileTest, ::testing::ValuesIn(AllCases()),
                          [](const ::testing::TestParamInfo<HostileCase>& param_info) {
-                           return std::string(param_info.param.target == Target::kTile ? "Tile_"
-                                                                                       : "Chara_") +
-                                  param_info.param.name;
+                           return CaseTestName(param_info.param);
                          });
 
 // The checks above tell the two looks apart: with both real files the floor

@@ -12,6 +12,7 @@
 #include <string>
 
 #include "tests/program/program_run.h"
+#include "tests/support/case_name.h"
 
 namespace pelto::testing {
 namespace {
@@ -155,7 +156,7 @@ INSTANTIATE_TEST_SUITE_P(
         BadSetting{"PELTO_SCREENSHOT", "shot%%.png"}, BadSetting{"PELTO_SCREENSHOT", "shot%0d.png"},
         BadSetting{"PELTO_SCREENSHOT", "shot%021d.png"}),
     [](const ::testing::TestParamInfo<BadSetting>& param) {
-      return std::string(param.param.variable) + "_" + std::to_string(param.index);
+      return pelto::test::SettingCaseName(param.param.variable, param.param.value);
     });
 
 TEST_F(ProgramTest, WindowWithoutADisplaySaysWhyAndExitsOne) {

@@ -8,18 +8,14 @@
 #include <cstring>
 #include <vector>
 
+#include "tests/support/float_bits.h"
 #include "tests/viewer/support/recording_device.h"
 
 namespace {
 
 using pelto::test::DeviceCall;
+using pelto::test::FloatFromBits;
 using pelto::test::RecordingDevice;
-
-DWORD Bits(float value) {
-  DWORD bits;
-  std::memcpy(&bits, &value, sizeof bits);
-  return bits;
-}
 
 void ExpectMatrixNear(const D3DMATRIX& actual, const float (&expected)[16], float tolerance) {
   for (int i = 0; i < 16; ++i) {
@@ -81,15 +77,18 @@ TEST(SceneTest, ConstructionSendsViewProjectionLightAndFogInOrderAndNothingElse)
                          light.Theta,        light.Phi};
   for (float v : zeros) EXPECT_EQ(v, 0.0f);
 
+  // Fog from 8 to 15 units: 0x41000000 and 0x41700000 are the bits of
+  // 8.0f and 15.0f.
   const std::vector<std::vector<std::uint64_t>> fog = {{D3DRS_FOGCOLOR, 0},
                                                        {D3DRS_FOGENABLE, TRUE},
                                                        {D3DRS_FOGVERTEXMODE, D3DFOG_LINEAR},
-                                                       {D3DRS_FOGSTART, Bits(8.0f)},
-                                                       {D3DRS_FOGEND, Bits(15.0f)},
+                                                       {D3DRS_FOGSTART, 0x41000000},
+                                                       {D3DRS_FOGEND, 0x41700000},
                                                        {D3DRS_RANGEFOGENABLE, TRUE}};
   for (std::size_t i = 0; i < fog.size(); ++i) EXPECT_EQ(calls[6 + i].args, fog[i]) << i;
-  EXPECT_EQ(Bits(8.0f), 0x41000000u);
-  EXPECT_EQ(Bits(15.0f), 0x41700000u);
+  // The distances go as the bits of a float, not as a number converted.
+  EXPECT_EQ(FloatFromBits(calls[9].args[1]), 8.0f);
+  EXPECT_EQ(FloatFromBits(calls[10].args[1]), 15.0f);
 }
 
 TEST(SceneTest, UpdateWithNothingChangedAndDestructionSendNothing) {

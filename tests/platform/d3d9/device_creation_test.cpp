@@ -1,7 +1,8 @@
 // Direct3DCreate9 and CreateDevice on a window of the headless window system.
 #include <string>
 
-#include "tests/platform/d3d9/device_fixture.h"
+#include "tests/support/device_fixture.h"
+#include "tests/support/test_window.h"
 
 namespace pelto::test {
 namespace {
@@ -9,14 +10,7 @@ namespace {
 class CreationTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    WNDCLASSEXA wc{};
-    wc.cbSize = sizeof wc;
-    wc.lpfnWndProc = DefWindowProcA;
-    wc.hInstance = GetModuleHandleA(nullptr);
-    wc.lpszClassName = "PeltoDeviceCreationTest";
-    RegisterClassExA(&wc);
-    hwnd_ = CreateWindowExA(0, "PeltoDeviceCreationTest", "test", WS_OVERLAPPEDWINDOW, 100, 100,
-                            640, 480, nullptr, nullptr, GetModuleHandleA(nullptr), nullptr);
+    hwnd_ = OpenTestWindow("PeltoDeviceCreationTest");
     ASSERT_NE(hwnd_, nullptr);
     d3d_ = Direct3DCreate9(D3D_SDK_VERSION);
     ASSERT_NE(d3d_, nullptr);

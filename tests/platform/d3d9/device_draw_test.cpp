@@ -1,20 +1,14 @@
 // Small scenes drawn on the headless device and read back; every expected
 // value is worked out here from Direct3D's rules.
 #include <cmath>
-#include <cstring>
 #include <vector>
 
 #include "d3d9/device_factory.h"
-#include "tests/platform/d3d9/device_fixture.h"
+#include "tests/support/device_fixture.h"
+#include "tests/support/float_bits.h"
 
 namespace pelto::test {
 namespace {
-
-DWORD Bits(float f) {
-  DWORD bits;
-  std::memcpy(&bits, &f, sizeof bits);
-  return bits;
-}
 
 class DrawTest : public DeviceTest {
  protected:
@@ -57,13 +51,51 @@ TEST_F(DrawTest, LitFaceShowsTextureTimesLightPlusAmbientAndTurnedAwayShowsAmbie
   texture->Release();
 }
 
+// Direct3D lights the normal as given unless NORMALIZENORMALS is on (it is
+// off by default): a normal of length 2 doubles N.L, and so the diffuse
+// term, before the colour is clamped. No texture, so the lit colour shows.
+TEST_F(DrawTest, NormalsAreNotRenormalisedUnlessNormalizeNormalsIsOn) {
+  D3DMATERIAL9 material{};
+  material.Diffuse = {1, 1, 1, 1};
+  device_->SetMaterial(&material);
+  D3DLIGHT9 light{};
+  light.Type = D3DLIGHT_DIRECTIONAL;
+  light.Direction = {0.0f, 0.0f, 1.0f};  // into the screen, against the normals
+  device_->LightEnable(0, TRUE);
+  // Left half: normal (0, 0, -1); right half: (0, 0, -2).
+  std::vector<Vertex> longer = Quad(8, 0, 16, 16, 10);
+  for (Vertex& v : longer) v.nz = -2.0f;
+  auto draw = [&](float light_diffuse) {
+    light.Diffuse = {light_diffuse, light_diffuse, light_diffuse, 0.0f};
+    ASSERT_EQ(device_->SetLight(0, &light), D3D_OK);
+    ClearTo(0xFF000000);
+    ASSERT_EQ(Draw(D3DPT_TRIANGLELIST, Quad(0, 0, 8, 16, 10)), D3D_OK);
+    ASSERT_EQ(Draw(D3DPT_TRIANGLELIST, longer), D3D_OK);
+  };
+
+  // 0.3 x 1 = 0.3 (76.5 of 255) and 0.3 x 2 = 0.6 (153).
+  draw(0.3f);
+  EXPECT_TRUE(Near(At(3, 8), 76.5, 76.5, 76.5));
+  EXPECT_TRUE(Near(At(12, 8), 153, 153, 153));
+  // 0.6 x 2 = 1.2, clamped to 1.
+  draw(0.6f);
+  EXPECT_TRUE(Near(At(3, 8), 153, 153, 153));
+  EXPECT_EQ(At(12, 8), (Rgb{255, 255, 255}));
+
+  // Asked for, the normal is made unit length first: both halves alike.
+  device_->SetRenderState(D3DRS_NORMALIZENORMALS, TRUE);
+  draw(0.3f);
+  EXPECT_TRUE(Near(At(3, 8), 76.5, 76.5, 76.5));
+  EXPECT_TRUE(Near(At(12, 8), 76.5, 76.5, 76.5));
+}
+
 TEST_F(DrawTest, RangeFogFollowsTheEyeDistanceNotTheDepth) {
   UseUnlit();
   device_->SetRenderState(D3DRS_FOGENABLE, TRUE);
   device_->SetRenderState(D3DRS_FOGCOLOR, 0x000000FF);  // blue
   device_->SetRenderState(D3DRS_FOGVERTEXMODE, D3DFOG_LINEAR);
-  device_->SetRenderState(D3DRS_FOGSTART, Bits(8.0f));
-  device_->SetRenderState(D3DRS_FOGEND, Bits(15.0f));
+  device_->SetRenderState(D3DRS_FOGSTART, FloatBits(8.0f));
+  device_->SetRenderState(D3DRS_FOGEND, FloatBits(15.0f));
   device_->SetRenderState(D3DRS_RANGEFOGENABLE, TRUE);
   // Screen pixel = camera x, y + 8, so the eye sits over pixel (8, 8).
   D3DMATRIX view{};
@@ -183,6 +215,30 @@ TEST_F(DrawTest, NearerHidesFartherWhateverTheDrawOrder) {
   draw(green, 30);
   draw(red, 60);
   EXPECT_EQ(At(8, 8), (Rgb{0, 255, 0}));
+  device_->SetTexture(0, nullptr);
+  red->Release();
+  green->Release();
+}
+
+// The default depth test is less-or-equal: a second draw at exactly the
+// depth of the first shows. With LESS it does not.
+TEST_F(DrawTest, DefaultDepthTestPassesAnEqualDepthAndLessDoesNot) {
+  UseUnlit();
+  IDirect3DTexture9* red = MakeTexture(1, 1, D3DFMT_X8R8G8B8, [](UINT, UINT) { return 0xFF0000u; });
+  IDirect3DTexture9* green =
+      MakeTexture(1, 1, D3DFMT_X8R8G8B8, [](UINT, UINT) { return 0x00FF00u; });
+  auto draw_red_then_green_at_one_depth = [&] {
+    ClearTo(0xFF000000);
+    device_->SetTexture(0, red);
+    Draw(D3DPT_TRIANGLELIST, Quad(0, 0, 16, 16, 40));
+    device_->SetTexture(0, green);
+    Draw(D3DPT_TRIANGLELIST, Quad(0, 0, 16, 16, 40));
+  };
+  draw_red_then_green_at_one_depth();
+  EXPECT_EQ(At(8, 8), (Rgb{0, 255, 0}));
+  device_->SetRenderState(D3DRS_ZFUNC, D3DCMP_LESS);
+  draw_red_then_green_at_one_depth();
+  EXPECT_EQ(At(8, 8), (Rgb{255, 0, 0}));
   device_->SetTexture(0, nullptr);
   red->Release();
   green->Release();

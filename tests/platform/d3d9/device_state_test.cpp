@@ -2,18 +2,13 @@
 // by Get*, argument checks, and the scene brackets.
 #include <cstring>
 
-#include "tests/platform/d3d9/device_fixture.h"
+#include "tests/support/device_fixture.h"
+#include "tests/support/float_bits.h"
 
 namespace pelto::test {
 namespace {
 
 using StateTest = DeviceTest;
-
-DWORD Bits(float f) {
-  DWORD bits;
-  std::memcpy(&bits, &f, sizeof bits);
-  return bits;
-}
 
 bool SameBytes(const void* a, const void* b, std::size_t n) { return std::memcmp(a, b, n) == 0; }
 
@@ -40,9 +35,9 @@ TEST_F(StateTest, StartsAtDirect3DsDefaults) {
       {D3DRS_FOGENABLE, FALSE},
       {D3DRS_FOGTABLEMODE, D3DFOG_NONE},
       {D3DRS_FOGVERTEXMODE, D3DFOG_NONE},
-      {D3DRS_FOGSTART, Bits(0.0f)},
-      {D3DRS_FOGEND, Bits(1.0f)},
-      {D3DRS_FOGDENSITY, Bits(1.0f)},
+      {D3DRS_FOGSTART, FloatBits(0.0f)},
+      {D3DRS_FOGEND, FloatBits(1.0f)},
+      {D3DRS_FOGDENSITY, FloatBits(1.0f)},
       {D3DRS_RANGEFOGENABLE, FALSE},
       {D3DRS_NORMALIZENORMALS, FALSE},
       {D3DRS_COLORVERTEX, TRUE},
@@ -112,14 +107,14 @@ TEST_F(StateTest, StartsAtDirect3DsDefaults) {
 }
 
 TEST_F(StateTest, GetAnswersWhatSetStored) {
-  ASSERT_EQ(device_->SetRenderState(D3DRS_FOGEND, Bits(15.0f)), D3D_OK);
+  ASSERT_EQ(device_->SetRenderState(D3DRS_FOGEND, FloatBits(15.0f)), D3D_OK);
   ASSERT_EQ(device_->SetRenderState(D3DRS_AMBIENT, 0x00606060), D3D_OK);
   ASSERT_EQ(device_->SetSamplerState(0, D3DSAMP_ADDRESSU, D3DTADDRESS_CLAMP), D3D_OK);
   ASSERT_EQ(device_->SetTextureStageState(0, D3DTSS_COLOROP, D3DTOP_SELECTARG1), D3D_OK);
   ASSERT_EQ(device_->SetFVF(0x112), D3D_OK);
   DWORD value = 0;
   device_->GetRenderState(D3DRS_FOGEND, &value);
-  EXPECT_EQ(value, Bits(15.0f));
+  EXPECT_EQ(value, FloatBits(15.0f));
   device_->GetRenderState(D3DRS_AMBIENT, &value);
   EXPECT_EQ(value, 0x00606060u);
   device_->GetSamplerState(0, D3DSAMP_ADDRESSU, &value);

@@ -91,16 +91,118 @@ TEST(FfpKeyTest, KeepsOnlyTheStateThatChangesTheProgram) {
   EXPECT_EQ(MakeFfpKey(state, layout, StageTexture::kOpaque).alpha_func, D3DCMP_GREATER);
 }
 
-TEST(FfpShaderSourceTest, IsAPureFunctionOfTheKey) {
-  FfpKey a;
-  a.has_normal = a.has_texcoord = a.lighting = true;
-  FfpKey b = a;
+// The viewer's key: lit, one directional light, textured, vertex fog.
+FfpKey ViewerKey() {
+  FfpKey key;
+  key.has_normal = key.has_texcoord = key.lighting = key.texture = true;
+  key.light_count = 1;
+  key.light_types[0] = D3DLIGHT_DIRECTIONAL;
+  key.fog = FogKind::kVertex;
+  key.fog_mode = D3DFOG_LINEAR;
+  key.range_fog = true;
+  return key;
+}
+
+bool Has(const std::string& source, const std::string& text) {
+  return source.find(text) != std::string::npos;
+}
+
+TEST(FfpShaderSourceTest, EqualKeysGiveEqualSources) {
+  const FfpKey a = ViewerKey();
+  const FfpKey b = ViewerKey();
   EXPECT_EQ(FfpVertexShader(a), FfpVertexShader(b));
   EXPECT_EQ(FfpFragmentShader(a), FfpFragmentShader(b));
-  b.range_fog = true;
-  b.fog = FogKind::kVertex;
-  b.fog_mode = D3DFOG_LINEAR;
-  EXPECT_NE(FfpVertexShader(a), FfpVertexShader(b));
+}
+
+// Each field the program depends on, changed alone from the viewer's key,
+// changes the stage it belongs to: were it dropped, two draws would share
+// a program that is right for only one of them.
+struct FieldChange {
+  const char* field;
+  void (*change)(FfpKey* key);
+  bool vertex;    // the vertex shader changes
+  bool fragment;  // the fragment shader changes
+};
+
+TEST(FfpShaderSourceTest, EachFieldThatMattersChangesItsStage) {
+  const FieldChange changes[] = {
+      {"has_normal", [](FfpKey* k) { k->has_normal = false; }, true, false},
+      {"has_diffuse", [](FfpKey* k) { k->has_diffuse = true; }, true, false},
+      {"has_specular", [](FfpKey* k) { k->has_specular = true; }, true, false},
+      {"has_texcoord", [](FfpKey* k) { k->has_texcoord = false; }, true, false},
+      {"lighting", [](FfpKey* k) { k->lighting = false; }, true, false},
+      {"light_count", [](FfpKey* k) { k->light_count = 2; }, true, false},
+      {"light_types", [](FfpKey* k) { k->light_types[0] = D3DLIGHT_POINT; }, true, false},
+      {"specular", [](FfpKey* k) { k->specular = true; }, true, true},
+      {"normalize_normals", [](FfpKey* k) { k->normalize_normals = true; }, true, false},
+      {"diffuse_source", [](FfpKey* k) { k->diffuse_source = MaterialSource::kVertexDiffuse; },
+       true, false},
+      {"ambient_source", [](FfpKey* k) { k->ambient_source = MaterialSource::kVertexDiffuse; },
+       true, false},
+      {"emissive_source", [](FfpKey* k) { k->emissive_source = MaterialSource::kVertexDiffuse; },
+       true, false},
+      {"fog_none", [](FfpKey* k) { k->fog = FogKind::kNone; }, true, true},
+      {"fog_pixel", [](FfpKey* k) { k->fog = FogKind::kPixel; }, true, true},
+      {"fog_mode", [](FfpKey* k) { k->fog_mode = D3DFOG_EXP; }, true, false},
+      {"range_fog", [](FfpKey* k) { k->range_fog = false; }, true, false},
+      {"flat_shading", [](FfpKey* k) { k->flat_shading = true; }, true, true},
+      {"texture", [](FfpKey* k) { k->texture = false; }, false, true},
+      {"color_op", [](FfpKey* k) { k->color_op = D3DTOP_ADD; }, false, true},
+      {"color_arg1", [](FfpKey* k) { k->color_arg1 = D3DTA_TFACTOR; }, false, true},
+      {"color_arg2", [](FfpKey* k) { k->color_arg2 = D3DTA_TFACTOR; }, false, true},
+      {"alpha_op", [](FfpKey* k) { k->alpha_op = D3DTOP_SELECTARG2; }, false, true},
+      {"alpha_arg1", [](FfpKey* k) { k->alpha_arg1 = D3DTA_TFACTOR; }, false, true},
+      {"alpha_arg2", [](FfpKey* k) { k->alpha_arg2 = D3DTA_TFACTOR; }, false, true},
+      {"alpha_func", [](FfpKey* k) { k->alpha_func = D3DCMP_GREATER; }, false, true},
+  };
+  FfpKey base = ViewerKey();
+  base.alpha_op = D3DTOP_MODULATE;  // so that both alpha arguments are read
+  const std::string base_vertex = FfpVertexShader(base);
+  const std::string base_fragment = FfpFragmentShader(base);
+  for (const FieldChange& c : changes) {
+    SCOPED_TRACE(c.field);
+    FfpKey key = base;
+    c.change(&key);
+    ASSERT_NE(key, base);
+    EXPECT_EQ(FfpVertexShader(key) != base_vertex, c.vertex);
+    EXPECT_EQ(FfpFragmentShader(key) != base_fragment, c.fragment);
+  }
+}
+
+// What some fields must put in the program, and leave out without them.
+TEST(FfpShaderSourceTest, FieldsWriteTheCodeTheyStandFor) {
+  FfpKey key = ViewerKey();
+  // Normals are made unit length only when asked: Direct3D lights them as
+  // given otherwise.
+  EXPECT_FALSE(Has(FfpVertexShader(key), "length(normal)"));
+  key.normalize_normals = true;
+  EXPECT_TRUE(Has(FfpVertexShader(key), "length(normal)"));
+
+  // Range fog measures the distance to the eye; plain vertex fog the depth.
+  key = ViewerKey();
+  EXPECT_TRUE(Has(FfpVertexShader(key), "length(eye.xyz)"));
+  key.range_fog = false;
+  EXPECT_FALSE(Has(FfpVertexShader(key), "length(eye.xyz)"));
+
+  // A program that never discards lets the driver test depth before shading.
+  key = ViewerKey();
+  EXPECT_FALSE(Has(FfpFragmentShader(key), "discard"));
+  key.alpha_func = D3DCMP_GREATER;
+  EXPECT_TRUE(Has(FfpFragmentShader(key), "discard"));
+
+  // No texture bound: no sampler, and the stage reads opaque white.
+  key = ViewerKey();
+  EXPECT_TRUE(Has(FfpFragmentShader(key), "uniform sampler2D"));
+  key.texture = false;
+  EXPECT_FALSE(Has(FfpFragmentShader(key), "sampler2D"));
+  EXPECT_TRUE(Has(FfpFragmentShader(key), "vec4 tex = vec4(1.0);"));
+
+  // Flat shading takes the colours from one vertex: flat on both sides.
+  key = ViewerKey();
+  EXPECT_FALSE(Has(FfpVertexShader(key), "flat out vec4 v_diffuse"));
+  key.flat_shading = true;
+  EXPECT_TRUE(Has(FfpVertexShader(key), "flat out vec4 v_diffuse"));
+  EXPECT_TRUE(Has(FfpFragmentShader(key), "flat in vec4 v_diffuse"));
 }
 
 // A key for every branch of the generator.

@@ -8,14 +8,13 @@
 #include <array>
 #include <cmath>
 #include <cstdlib>
-#include <cstring>
 #include <string>
 #include <vector>
 
-#include "common/gl_surface.h"
 #include "d3d9/device_factory.h"
 #include "runtime/png_file.h"
-#include "tests/platform/d3d9/device_fixture.h"
+#include "tests/support/device_fixture.h"
+#include "tests/support/float_bits.h"
 
 namespace pelto::test {
 namespace {
@@ -26,12 +25,6 @@ constexpr float kFogEnd = 9.0f;
 const D3DXVECTOR3 kEye(-3.0f, 2.5f, -4.0f);
 const D3DXVECTOR3 kToLight(0.5773503f, 0.5773503f, -0.5773503f);  // minus the light's direction
 const DWORD kTexels[2] = {0xFFDCB478u, 0xFFA07850u};              // (220,180,120), (160,120,80)
-
-DWORD Bits(float f) {
-  DWORD bits;
-  std::memcpy(&bits, &f, sizeof bits);
-  return bits;
-}
 
 float Dot(const D3DXVECTOR3& a, const D3DXVECTOR3& b) { return a.x * b.x + a.y * b.y + a.z * b.z; }
 D3DXVECTOR3 Add(const D3DXVECTOR3& a, const D3DXVECTOR3& b, float s = 1.0f) {
@@ -76,17 +69,9 @@ std::vector<Vertex> FaceQuad(const Face& f, D3DXVECTOR3* tr, D3DXVECTOR3* bl) {
 }
 
 TEST(SceneSnapshotTest, LitFoggedTexturedBoxInPerspective) {
-  std::string error;
-  auto surface = platform::CreateSurfacelessGlSurface(kSize, kSize, &error);
-  ASSERT_NE(surface, nullptr) << error;
-  D3DPRESENT_PARAMETERS params{};
-  params.Windowed = TRUE;
-  params.SwapEffect = D3DSWAPEFFECT_DISCARD;
-  params.EnableAutoDepthStencil = TRUE;
-  params.AutoDepthStencilFormat = D3DFMT_D16;
   IDirect3DDevice9* device = nullptr;
-  ASSERT_EQ(platform::CreateDeviceOnSurface(std::move(surface), params, kSize, kSize, &device),
-            D3D_OK);
+  CreateHeadlessDevice(kSize, kSize, &device);
+  if (HasFatalFailure()) return;
 
   D3DXMATRIX view, projection;
   const D3DXVECTOR3 at(0, 0, 0), up(0, 1, 0);
@@ -106,8 +91,8 @@ TEST(SceneSnapshotTest, LitFoggedTexturedBoxInPerspective) {
   device->SetRenderState(D3DRS_AMBIENT, 0x00606060);
   device->SetRenderState(D3DRS_FOGENABLE, TRUE);
   device->SetRenderState(D3DRS_FOGVERTEXMODE, D3DFOG_LINEAR);
-  device->SetRenderState(D3DRS_FOGSTART, Bits(kFogStart));
-  device->SetRenderState(D3DRS_FOGEND, Bits(kFogEnd));
+  device->SetRenderState(D3DRS_FOGSTART, FloatBits(kFogStart));
+  device->SetRenderState(D3DRS_FOGEND, FloatBits(kFogEnd));
   device->SetRenderState(D3DRS_RANGEFOGENABLE, TRUE);
 
   IDirect3DTexture9* texture = nullptr;

@@ -1,7 +1,7 @@
 // Textures: creation checks, the mip chain, locking, reference counts.
 #include <vector>
 
-#include "tests/platform/d3d9/device_fixture.h"
+#include "tests/support/device_fixture.h"
 
 namespace pelto::test {
 namespace {

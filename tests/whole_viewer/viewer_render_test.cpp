@@ -8,8 +8,8 @@
 #include <iterator>
 #include <string>
 
-#include "tests/scenes/scene_math.h"
-#include "tests/scenes/viewer_run.h"
+#include "tests/whole_viewer/view_math.h"
+#include "tests/whole_viewer/viewer_run.h"
 
 namespace pelto::test {
 namespace {

@@ -8,8 +8,13 @@
 
 #include "render/device.h"
 #include "scene/scene.h"
+#include "tests/support/float_bits.h"
+#include "tests/support/test_window.h"
 
 namespace {
+
+using pelto::test::FloatBits;
+using pelto::test::OpenTestWindow;
 
 DWORD State(D3DRENDERSTATETYPE state) {
   DWORD value = 0xDEADBEEF;
@@ -17,21 +22,8 @@ DWORD State(D3DRENDERSTATETYPE state) {
   return value;
 }
 
-DWORD Bits(float f) {
-  DWORD bits;
-  std::memcpy(&bits, &f, sizeof bits);
-  return bits;
-}
-
 TEST(DeviceStateTest, SetupLeavesViewProjectionLightAndFogInTheDevice) {
-  WNDCLASSEXA wc{};
-  wc.cbSize = sizeof wc;
-  wc.lpfnWndProc = DefWindowProcA;
-  wc.hInstance = GetModuleHandleA(nullptr);
-  wc.lpszClassName = "PeltoDeviceStateTest";
-  RegisterClassExA(&wc);
-  HWND hwnd = CreateWindowExA(0, "PeltoDeviceStateTest", "Pelto D3D test", WS_OVERLAPPEDWINDOW, 100,
-                              100, 640, 480, nullptr, nullptr, GetModuleHandleA(nullptr), nullptr);
+  HWND hwnd = OpenTestWindow("PeltoDeviceStateTest");
   ASSERT_NE(hwnd, nullptr);
   ASSERT_TRUE(SetupDevice(hwnd));
 
@@ -62,8 +54,8 @@ TEST(DeviceStateTest, SetupLeavesViewProjectionLightAndFogInTheDevice) {
   EXPECT_EQ(State(D3DRS_FOGCOLOR), 0u);
   EXPECT_EQ(State(D3DRS_FOGENABLE), static_cast<DWORD>(TRUE));
   EXPECT_EQ(State(D3DRS_FOGVERTEXMODE), static_cast<DWORD>(D3DFOG_LINEAR));
-  EXPECT_EQ(State(D3DRS_FOGSTART), Bits(8.0f));
-  EXPECT_EQ(State(D3DRS_FOGEND), Bits(15.0f));
+  EXPECT_EQ(State(D3DRS_FOGSTART), FloatBits(8.0f));
+  EXPECT_EQ(State(D3DRS_FOGEND), FloatBits(15.0f));
   EXPECT_EQ(State(D3DRS_RANGEFOGENABLE), static_cast<DWORD>(TRUE));
   // The fixed state, and defaults the viewer relies on.
   EXPECT_EQ(State(D3DRS_ALPHAFUNC), static_cast<DWORD>(D3DCMP_GREATER));

@@ -1,8 +1,8 @@
 // What the viewer's scene should look like, worked out independently of the
 // viewer's code: the map a clock value produces, and where a world point
 // lands on the 624 x 441 back buffer for a camera and a projection.
-#ifndef PELTO_TESTS_SCENES_SCENE_MATH_H_
-#define PELTO_TESTS_SCENES_SCENE_MATH_H_
+#ifndef PELTO_TESTS_WHOLE_VIEWER_VIEW_MATH_H_
+#define PELTO_TESTS_WHOLE_VIEWER_VIEW_MATH_H_
 
 #include <d3dx9.h>
 
@@ -47,4 +47,4 @@ double FogFactor(const CameraPose& camera, float x, float y, float z);
 
 }  // namespace pelto::test
 
-#endif  // PELTO_TESTS_SCENES_SCENE_MATH_H_
+#endif  // PELTO_TESTS_WHOLE_VIEWER_VIEW_MATH_H_

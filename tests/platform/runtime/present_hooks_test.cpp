@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "runtime/run_state.h"
+#include "tests/support/test_window.h"
 
 namespace {
 
@@ -48,10 +49,6 @@ class NumberedFrame : public pelto::platform::FrameSource {
   int number_;
 };
 
-LRESULT CALLBACK PlainProc(HWND hwnd, UINT message, WPARAM wparam, LPARAM lparam) {
-  return DefWindowProcA(hwnd, message, wparam, lparam);
-}
-
 std::vector<MSG> DrainMessages() {
   std::vector<MSG> messages;
   MSG msg;
@@ -65,13 +62,7 @@ void Present(int number) {
 }
 
 TEST(PresentHooksTest, FramesKeysAndNumberedScreenshots) {
-  WNDCLASSEXA wc{};
-  wc.cbSize = sizeof(wc);
-  wc.lpfnWndProc = PlainProc;
-  wc.lpszClassName = "Hooks_Test";
-  ASSERT_NE(RegisterClassExA(&wc), 0);
-  HWND hwnd = CreateWindowExA(0, "Hooks_Test", "t", WS_OVERLAPPEDWINDOW, 0, 0, 640, 480, nullptr,
-                              nullptr, nullptr, nullptr);
+  HWND hwnd = pelto::test::OpenTestWindow("Hooks_Test");
   ASSERT_NE(hwnd, nullptr);
 
   // Frame 1.

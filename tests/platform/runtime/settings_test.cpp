@@ -8,6 +8,7 @@
 
 #include "runtime/screenshot_path.h"
 #include "runtime/settings_parser.h"
+#include "tests/support/case_name.h"
 
 namespace pelto::platform {
 namespace {
@@ -142,7 +143,7 @@ INSTANTIATE_TEST_SUITE_P(
         BadValue{"PELTO_STATS", ""}, BadValue{"PELTO_STATS", "3"}, BadValue{"PELTO_STATS", "-1"},
         BadValue{"PELTO_STATS", "yes"}, BadValue{"PELTO_STATS", "01"}),
     [](const ::testing::TestParamInfo<BadValue>& param) {
-      return std::string(param.param.variable) + "_" + std::to_string(param.index);
+      return pelto::test::SettingCaseName(param.param.variable, param.param.value);
     });
 
 TEST(SettingsTest, ControlCharactersStayOnOneLine) {

@@ -1,4 +1,4 @@
-#include "tests/scenes/scene_math.h"
+#include "tests/whole_viewer/view_math.h"
 
 #include <algorithm>
 #include <cmath>

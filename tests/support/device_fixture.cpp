@@ -1,4 +1,4 @@
-#include "tests/platform/d3d9/device_fixture.h"
+#include "tests/support/device_fixture.h"
 
 #include <ostream>
 #include <string>
@@ -24,19 +24,21 @@ void PrintTo(const Rgb& c, std::ostream* os) {
          << ", " << g << ", " << b << ") within " << tolerance;
 }
 
-void DeviceTest::SetUp() {
+void CreateHeadlessDevice(int width, int height, IDirect3DDevice9** device) {
   std::string error;
-  auto surface = platform::CreateSurfacelessGlSurface(kSize, kSize, &error);
+  auto surface = platform::CreateSurfacelessGlSurface(width, height, &error);
   ASSERT_NE(surface, nullptr) << error;
   D3DPRESENT_PARAMETERS params{};
   params.Windowed = TRUE;
   params.SwapEffect = D3DSWAPEFFECT_DISCARD;
   params.EnableAutoDepthStencil = TRUE;
   params.AutoDepthStencilFormat = D3DFMT_D16;
-  ASSERT_EQ(platform::CreateDeviceOnSurface(std::move(surface), params, kSize, kSize, &device_),
+  ASSERT_EQ(platform::CreateDeviceOnSurface(std::move(surface), params, width, height, device),
             D3D_OK);
-  ASSERT_NE(device_, nullptr);
+  ASSERT_NE(*device, nullptr);
 }
+
+void DeviceTest::SetUp() { CreateHeadlessDevice(kSize, kSize, &device_); }
 
 void DeviceTest::TearDown() {
   if (device_ != nullptr) {

@@ -1,7 +1,7 @@
 // A headless device with a tiny back buffer, and helpers to draw small
 // scenes on it and read pixels back.
-#ifndef PELTO_TESTS_PLATFORM_D3D9_DEVICE_FIXTURE_H_
-#define PELTO_TESTS_PLATFORM_D3D9_DEVICE_FIXTURE_H_
+#ifndef PELTO_TESTS_SUPPORT_DEVICE_FIXTURE_H_
+#define PELTO_TESTS_SUPPORT_DEVICE_FIXTURE_H_
 
 #include <d3d9.h>
 #include <gtest/gtest.h>
@@ -29,6 +29,10 @@ void PrintTo(const Rgb& c, std::ostream* os);
 // True when each channel is within `tolerance` of the expected value.
 ::testing::AssertionResult Near(const Rgb& actual, double r, double g, double b,
                                 double tolerance = 1.0);
+
+// A device on a surfaceless GL surface of width x height, with a 16-bit
+// depth buffer, as the viewer asks for; fails the calling test if it cannot.
+void CreateHeadlessDevice(int width, int height, IDirect3DDevice9** device);
 
 class DeviceTest : public ::testing::Test {
  protected:
@@ -63,4 +67,4 @@ class DeviceTest : public ::testing::Test {
 
 }  // namespace pelto::test
 
-#endif  // PELTO_TESTS_PLATFORM_D3D9_DEVICE_FIXTURE_H_
+#endif  // PELTO_TESTS_SUPPORT_DEVICE_FIXTURE_H_

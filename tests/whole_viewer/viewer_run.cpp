@@ -1,4 +1,4 @@
-#include "tests/scenes/viewer_run.h"
+#include "tests/whole_viewer/viewer_run.h"
 
 #include <unistd.h>
 
@@ -12,7 +12,7 @@ namespace fs = std::filesystem;
 
 fs::path MakeRunDirectory(const std::string& name, const std::vector<std::string>& assets) {
   const fs::path dir =
-      fs::temp_directory_path() / ("pelto-scenes-" + std::to_string(getpid())) / name;
+      fs::temp_directory_path() / ("pelto-whole-viewer-" + std::to_string(getpid())) / name;
   fs::remove_all(dir);
   fs::create_directories(dir);
   for (const std::string& asset : assets)

@@ -1,7 +1,7 @@
 // Runs the built viewer headless in a directory of the test's choosing and
 // reads back the screenshot it wrote.
-#ifndef PELTO_TESTS_SCENES_VIEWER_RUN_H_
-#define PELTO_TESTS_SCENES_VIEWER_RUN_H_
+#ifndef PELTO_TESTS_WHOLE_VIEWER_VIEWER_RUN_H_
+#define PELTO_TESTS_WHOLE_VIEWER_VIEWER_RUN_H_
 
 #include <cstdint>
 #include <filesystem>
@@ -46,4 +46,4 @@ bool ReadPng(const std::filesystem::path& path, RgbImage* out);
 
 }  // namespace pelto::test
 
-#endif  // PELTO_TESTS_SCENES_VIEWER_RUN_H_
+#endif  // PELTO_TESTS_WHOLE_VIEWER_VIEWER_RUN_H_
