@@ -8,6 +8,8 @@
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 out=${WEB_BUILD_DIR:-$root/build-web}
+mkdir -p "$out"
+out=$(cd "$out" && pwd)
 jobs=$(($(nproc) < 8 ? $(nproc) : 8))
 
 "$root/scripts/deps.sh" web

@@ -40,6 +40,7 @@ class WebGlSurface final : public GlSurface {
   explicit WebGlSurface(EMSCRIPTEN_WEBGL_CONTEXT_HANDLE context) : context_(context) {}
   // The canvas keeps the last frame: the context was made with
   // preserveDrawingBuffer, and deleting it leaves the canvas as it is.
+  // (Deleting it also drops the canvas's event handlers: the run is over.)
   ~WebGlSurface() override { emscripten_webgl_destroy_context(context_); }
   WebGlSurface(const WebGlSurface&) = delete;
   WebGlSurface& operator=(const WebGlSurface&) = delete;
