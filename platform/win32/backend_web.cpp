@@ -24,7 +24,6 @@
 #include <map>
 #include <vector>
 
-#include "gl/gl_api.h"
 #include "win32/web_keymap.h"
 #include "win32/window_backend.h"
 
