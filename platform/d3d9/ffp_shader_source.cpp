@@ -194,9 +194,14 @@ std::string FfpVertexShader(const FfpKey& key, GlslDialect dialect) {
   s += "  vec4 eye = mat4(u[0], u[1], u[2], u[3]) * vec4(a_position, 1.0);\n";
   s += "  vec4 clip = mat4(u[4], u[5], u[6], u[7]) * eye;\n";
   // GLSL ES reads vertex colours in memory order (B, G, R, A): no BGRA size.
-  const std::string bgra = dialect == GlslDialect::kEs300 ? ".bgra" : "";
-  s += "  vec4 vertex_diffuse = " + (key.has_diffuse ? "a_diffuse" + bgra : "vec4(1.0)") + ";\n";
-  s += "  vec4 vertex_specular = " + (key.has_specular ? "a_specular" + bgra : "vec4(0.0)") + ";\n";
+  const char* const bgra = dialect == GlslDialect::kEs300 ? ".bgra" : "";
+  s += "  vec4 vertex_diffuse = ";
+  s += key.has_diffuse ? "a_diffuse" : "vec4(1.0)";
+  if (key.has_diffuse) s += bgra;
+  s += ";\n  vec4 vertex_specular = ";
+  s += key.has_specular ? "a_specular" : "vec4(0.0)";
+  if (key.has_specular) s += bgra;
+  s += ";\n";
   if (key.lighting) {
     if (key.has_normal) {
       s += "  vec3 normal = mat3(u[8].xyz, u[9].xyz, u[10].xyz) * a_normal;\n";
