@@ -5,7 +5,8 @@
 
 void RenderFrame();
 
-// Sets the world transform to the identity.
+// The world is built in world coordinates: each frame's drawing starts from
+// the identity world transform.
 void SetWorldIdentity();
 
 #endif  // PELTO_APP_FRAME_H_

@@ -36,10 +36,12 @@ void OrbitCamera::Apply() {
   m_eye.y = m_height;
   m_eye.z = static_cast<float>(std::sin(static_cast<double>(m_angle)) * m_distance);
 
+  // D3DX takes its own vector type: copies, not the members reinterpreted.
+  const D3DXVECTOR3 eye(m_eye);
+  const D3DXVECTOR3 target(m_target);
+  const D3DXVECTOR3 up(m_up);
   D3DXMATRIX view;
-  D3DXMatrixLookAtLH(&view, static_cast<const D3DXVECTOR3*>(&m_eye),
-                     static_cast<const D3DXVECTOR3*>(&m_target),
-                     static_cast<const D3DXVECTOR3*>(&m_up));
+  D3DXMatrixLookAtLH(&view, &eye, &target, &up);
   m_device->SetTransform(D3DTS_VIEW, &view);
 }
 

@@ -18,14 +18,15 @@ void ProjectionMorph::BuildTable() {
 
   const double log_base = std::log(0.01);
   for (int i = 0; i <= kLastEntry; ++i) {
-    // The weight of the orthographic matrix is log base 100 of (i + 0.1):
-    // leaving perspective is fast at first and slow at the end.
-    const double weight = std::log(1.0 / (i + 0.1f));
+    // The weight of the orthographic matrix is log base 100 of (i + 0.1),
+    // that is ln(1 / (i + 0.1)) / ln(0.01): leaving perspective is fast at
+    // first and slow at the end.
+    const double log_of_inverse = std::log(1.0 / (i + 0.1f));
     for (int row = 0; row < 4; ++row) {
       for (int col = 0; col < 4; ++col) {
         const double p = perspective.m[row][col];
         const double o = orthographic.m[row][col];
-        m_matrices[i].m[row][col] = static_cast<float>(p + ((o - p) * weight) / log_base);
+        m_matrices[i].m[row][col] = static_cast<float>(p + ((o - p) * log_of_inverse) / log_base);
       }
     }
   }

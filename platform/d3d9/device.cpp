@@ -63,12 +63,13 @@ Device::Device(IDirect3D9* parent, std::shared_ptr<GlContext> context,
 }
 
 Device::~Device() {
+  // Every texture the caller holds holds this device, so what is left are
+  // bindings of textures already released: letting go ends them.
   for (Texture*& texture : textures_) {
-    if (texture != nullptr) texture->Release();
+    Texture* bound = texture;
     texture = nullptr;
+    if (bound != nullptr) bound->Unbind();
   }
-  for (Texture* texture : live_textures_) texture->DetachDevice();
-  live_textures_.clear();
   if (context_->MakeCurrent()) {
     for (GLsync fence : frames_in_flight_) GL_CALL(glDeleteSync(fence));
     frames_in_flight_.clear();
@@ -168,8 +169,13 @@ bool Device::InitGl(std::string* why) {
   return true;
 }
 
-HRESULT Device::QueryInterface(REFIID, void** object) {
+HRESULT Device::QueryInterface(REFIID riid, void** object) {
   if (object == nullptr) return E_POINTER;
+  if (riid == IID_IUnknown || riid == IID_IDirect3DDevice9) {
+    AddRef();
+    *object = static_cast<IDirect3DDevice9*>(this);
+    return S_OK;
+  }
   *object = nullptr;
   return E_NOINTERFACE;
 }
@@ -332,14 +338,15 @@ HRESULT Device::SetTexture(DWORD stage, IDirect3DBaseTexture9* texture) {
   if (texture != nullptr) {
     ours = dynamic_cast<Texture*>(texture);
     // Only this device's textures, and not those in system memory, can be drawn.
-    if (ours == nullptr || live_textures_.count(ours) == 0 || ours->pool() == D3DPOOL_SYSTEMMEM) {
+    if (ours == nullptr || ours->device() != this || ours->pool() == D3DPOOL_SYSTEMMEM) {
       return D3DERR_INVALIDCALL;
     }
-    ours->AddRef();
+    ours->Bind();
   }
   Texture*& held = textures_[static_cast<std::size_t>(slot)];
-  if (held != nullptr) held->Release();
+  Texture* previous = held;
   held = ours;
+  if (previous != nullptr) previous->Unbind();  // after the new binding: it may be the same
   return D3D_OK;
 }
 

@@ -2,13 +2,31 @@
 // it is given (Get* answers what Set* stored, starting at Direct3D's
 // defaults) and emulates the fixed-function pipeline with generated shaders.
 //
+// One class over four files:
+//   device.cpp        creation, teardown, COM and reference counts, and every
+//                     Set*/Get* of stored state (no GL but creation and teardown)
+//   device_draw.cpp   DrawPrimitiveUP: state to GL, program choice, the draw,
+//                     and the announcements of what a draw meets but cannot draw
+//   device_frame.cpp  Clear, BeginScene/EndScene, Present, reading back
+//   device_state.cpp  the stored state as plain data and its defaults
+//
 // Drawn: DrawPrimitiveUP of every primitive type from D3DFVF_XYZ vertices
 // (see fvf_layout.h), lighting with up to eight directional, point or spot
-// lights, vertex and table fog, texture stage 0, alpha test, blending, depth,
-// culling, fill and shade modes, colour write mask, viewport. Stored but not
-// drawn (each said once on stderr when a draw meets it): texture stages
-// after the first, texture transforms, user clip planes, vertex blending and
-// stencil (the depth buffer has no stencil bits).
+// lights, vertex fog and pixel (table) fog (from z under an affine
+// projection, from w under any other), texture stage 0 (arguments diffuse,
+// current, texture, texture factor, specular, constant and temp, each with
+// its documented default), alpha test, blending, depth, culling, fill and
+// shade modes, colour write mask, viewport.
+//
+// Stored but not drawn, each announced once on stderr ("pelto: ...") when a
+// draw meets it set to a value that would change the picture: texture stages
+// after the first, D3DTSS_RESULTARG, generated and transformed texture
+// coordinates, D3DRS_WRAP0-15, D3DTADDRESS_MIRRORONCE (drawn as mirror),
+// anisotropic filtering (drawn as linear), sRGB reads and writes, depth bias,
+// w-buffering (drawn as z-buffering), the last pixel of lines
+// (D3DRS_LASTPIXEL, TRUE by default: GL leaves it out), point size, sprites
+// and scaling (points are one pixel), user clip planes, vertex blending,
+// stencil (the depth buffer has no stencil bits) and lights past the eighth.
 #ifndef PELTO_PLATFORM_D3D9_DEVICE_H_
 #define PELTO_PLATFORM_D3D9_DEVICE_H_
 
@@ -88,11 +106,6 @@ class Device final : public IDirect3DDevice9, private platform::FrameSource {
   // Vertex uploads so far (the rest is reused from earlier draws).
   std::uint64_t vertex_uploads() const { return stream_ ? stream_->uploads() : 0; }
 
-  // Textures report their birth and death, so the device can cut them loose
-  // when it goes first.
-  void TrackTexture(Texture* texture) { live_textures_.insert(texture); }
-  void ForgetTexture(Texture* texture) { live_textures_.erase(texture); }
-
  private:
   struct Program {
     GLuint name = 0;
@@ -109,9 +122,10 @@ class Device final : public IDirect3DDevice9, private platform::FrameSource {
   Program* ProgramFor(const FfpKey& key);
   void ApplyFixedState();
   void ApplySampler();
-  void CheckUndrawnState(const FfpKey& key);
+  // Announces, once each, the stored states this draw meets but does not draw.
+  void CheckUndrawnState(const FfpKey& key, D3DPRIMITIVETYPE type, bool textured);
 #ifdef PELTO_GL_ES
-  void CheckStateEsCannotDraw(const FfpKey& key);
+  void CheckStateEsCannotDraw(const FfpKey& key);  // what WebGL 2 draws otherwise
 #endif
   void WarnOnce(const std::string& message);
 
@@ -126,8 +140,7 @@ class Device final : public IDirect3DDevice9, private platform::FrameSource {
   bool drawn_ = false;      // a draw call has been made (start-up marks)
   bool presented_ = false;  // a frame has been presented (start-up marks)
   DeviceState state_;
-  std::array<Texture*, kSamplerSlotCount> textures_{};
-  std::set<Texture*> live_textures_;
+  std::array<Texture*, kSamplerSlotCount> textures_{};  // bound (Texture::Bind)
 
   // Fences of the frames presented headless and maybe not drawn yet: the
   // device lets at most kFramesInFlight run ahead of the driver, as a swap

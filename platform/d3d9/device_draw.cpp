@@ -1,11 +1,13 @@
 // Drawing: DrawPrimitiveUP turns the stored Direct3D state into GL state
 // (through the state cache, so unchanged state costs no GL call), picks the
 // generated program for the state's key, and draws the caller's vertices.
+#include <algorithm>
 #include <cstdio>
 
 #include "d3d9/device.h"
 #include "d3d9/ffp_shader_source.h"
 #include "d3d9/texture.h"
+#include "d3d9/undeclared_states.h"
 #include "gl/shader_program.h"
 
 namespace pelto::d3d9 {
@@ -127,6 +129,7 @@ GLint AddressMode(DWORD mode) {
   switch (mode) {
     case D3DTADDRESS_MIRROR:
     case D3DTADDRESS_MIRRORONCE:  // GL 3.3 has no mirror-once: mirrored repeat comes closest
+                                  // (announced when drawn)
       return GL_MIRRORED_REPEAT;
     case D3DTADDRESS_CLAMP:
       return GL_CLAMP_TO_EDGE;
@@ -198,7 +201,7 @@ HRESULT Device::DrawPrimitiveUP(D3DPRIMITIVETYPE type, UINT count, CONST void* v
   const FfpKey key = MakeFfpKey(state_, layout, sampled);
   Program* program = ProgramFor(key);
   if (program == nullptr) return E_FAIL;
-  CheckUndrawnState(key);
+  CheckUndrawnState(key, type, texture != nullptr);
 
   cache.UseProgram(program->name);
   const FfpUniforms uniforms = PackFfpUniforms(state_, key);
@@ -257,8 +260,7 @@ void Device::ApplyFixedState() {
       blend.dst_alpha = blend.dst_rgb;
       blend.op_alpha = blend.op_rgb;
     }
-    constexpr DWORD kBlendFactorState = 193;
-    blend.constant = ColorOf(r[kBlendFactorState]);
+    blend.constant = ColorOf(r[undeclared::kBlendFactor]);
   }
   cache.SetBlend(blend);
 
@@ -343,17 +345,66 @@ void Device::ApplySampler() {
   context_->cache().BindSampler(sampler_);
 }
 
-void Device::CheckUndrawnState(const FfpKey& key) {
+void Device::CheckUndrawnState(const FfpKey& key, D3DPRIMITIVETYPE type, bool textured) {
+  using namespace undeclared;
   const auto& r = state_.render;
-  if (state_.stage[1][D3DTSS_COLOROP] != D3DTOP_DISABLE && key.color_op != D3DTOP_DISABLE) {
+  const auto& stage = state_.stage[0];
+  const auto& sampler = state_.sampler[0];
+  const bool stage_on = key.color_op != D3DTOP_DISABLE;
+  if (state_.stage[1][D3DTSS_COLOROP] != D3DTOP_DISABLE && stage_on) {
     WarnOnce("texture stages after the first are not drawn");
   }
   if (!StageOpsSupported(key)) {
     WarnOnce("a texture stage operation beyond BLENDCURRENTALPHA is drawn as MODULATE");
   }
-  if ((state_.stage[0][D3DTSS_TEXCOORDINDEX] & 0xFFFF0000u) != 0 ||
-      state_.stage[0][D3DTSS_TEXTURETRANSFORMFLAGS] != 0) {
+  if (stage_on && stage[kResultArg] != D3DTA_CURRENT) {
+    WarnOnce("D3DTSS_RESULTARG is not drawn: stage 0 always writes the current colour");
+  }
+  if ((stage[D3DTSS_TEXCOORDINDEX] & 0xFFFF0000u) != 0 ||
+      stage[D3DTSS_TEXTURETRANSFORMFLAGS] != 0) {
     WarnOnce("generated and transformed texture coordinates are not drawn");
+  }
+  if (textured && stage_on) {
+    if (key.has_texcoord && r[WrapState(stage[D3DTSS_TEXCOORDINDEX] & 0xFu)] != 0) {
+      WarnOnce("texture coordinate wrapping (D3DRS_WRAP0-15) is not drawn");
+    }
+    if (sampler[D3DSAMP_ADDRESSU] == D3DTADDRESS_MIRRORONCE ||
+        sampler[D3DSAMP_ADDRESSV] == D3DTADDRESS_MIRRORONCE) {
+      WarnOnce("D3DTADDRESS_MIRRORONCE is drawn as D3DTADDRESS_MIRROR");
+    }
+    const bool anisotropic = sampler[D3DSAMP_MINFILTER] == D3DTEXF_ANISOTROPIC ||
+                             sampler[D3DSAMP_MAGFILTER] == D3DTEXF_ANISOTROPIC;
+    if (anisotropic && sampler[D3DSAMP_MAXANISOTROPY] > 1) {
+      WarnOnce("anisotropic filtering is drawn as linear filtering");
+    }
+    if (sampler[D3DSAMP_SRGBTEXTURE] != 0) {
+      WarnOnce("sRGB texture reads (D3DSAMP_SRGBTEXTURE) are not drawn: texels are read as stored");
+    }
+  }
+  if (r[kSrgbWriteEnable] != FALSE) {
+    WarnOnce("sRGB writes (D3DRS_SRGBWRITEENABLE) are not drawn: colours are written as computed");
+  }
+  const bool depth_on = has_depth_ && r[D3DRS_ZENABLE] != D3DZB_FALSE;
+  if (depth_on && r[D3DRS_ZENABLE] == D3DZB_USEW) {
+    WarnOnce("w-buffering (D3DZB_USEW) is drawn as z-buffering");
+  }
+  if (depth_on &&
+      (StateFloat(r[kDepthBias]) != 0.0f || StateFloat(r[kSlopeScaleDepthBias]) != 0.0f)) {
+    WarnOnce("depth bias (D3DRS_DEPTHBIAS, D3DRS_SLOPESCALEDEPTHBIAS) is not drawn");
+  }
+  const bool lines = type == D3DPT_LINELIST || type == D3DPT_LINESTRIP;
+  if (lines && r[D3DRS_LASTPIXEL] != FALSE) {
+    WarnOnce("the last pixel of a line is not drawn (D3DRS_LASTPIXEL)");
+  }
+  const bool points = type == D3DPT_POINTLIST || r[D3DRS_FILLMODE] == D3DFILL_POINT;
+  if (points) {
+    // The size within POINTSIZE_MIN..MAX (no std::clamp: the caller may cross them).
+    const float size =
+        std::min(std::max(StateFloat(r[D3DRS_POINTSIZE]), StateFloat(r[kPointSizeMin])),
+                 StateFloat(r[kPointSizeMax]));
+    if (size != 1.0f) WarnOnce("points are drawn one pixel wide (D3DRS_POINTSIZE)");
+    if (r[kPointSpriteEnable] != FALSE) WarnOnce("point sprites are not drawn");
+    if (r[kPointScaleEnable] != FALSE) WarnOnce("point scaling is not drawn");
   }
   if (r[D3DRS_CLIPPLANEENABLE] != 0) WarnOnce("user clip planes are not drawn");
   if (r[D3DRS_VERTEXBLEND] != 0) WarnOnce("vertex blending is not drawn");

@@ -2,37 +2,12 @@
 
 #include <cstring>
 
+#include "d3d9/undeclared_states.h"
+
 namespace pelto::d3d9 {
 namespace {
 
-// Render states that do not appear in <d3d9.h>'s enumeration but that a
-// device still keeps, with their documented defaults.
-constexpr DWORD kWrap0 = 128;                 // .. kWrap0 + 7: 0
-constexpr DWORD kPointSizeMin = 155;          // 1.0f
-constexpr DWORD kPointSpriteEnable = 156;     // FALSE
-constexpr DWORD kPointScaleEnable = 157;      // FALSE
-constexpr DWORD kPointScaleA = 158;           // 1.0f
-constexpr DWORD kPointScaleB = 159;           // 0.0f
-constexpr DWORD kPointScaleC = 160;           // 0.0f
-constexpr DWORD kMultisampleAntialias = 161;  // TRUE
-constexpr DWORD kMultisampleMask = 162;       // 0xFFFFFFFF
-constexpr DWORD kPointSizeMax = 166;          // 64.0f
-constexpr DWORD kTweenFactor = 170;           // 0.0f
-constexpr DWORD kPositionDegree = 172;        // D3DDEGREE_CUBIC (3)
-constexpr DWORD kNormalDegree = 173;          // D3DDEGREE_LINEAR (1)
-constexpr DWORD kMinTessellationLevel = 178;  // 1.0f
-constexpr DWORD kMaxTessellationLevel = 179;  // 1.0f
-constexpr DWORD kAdaptiveTessZ = 182;         // 1.0f
-constexpr DWORD kCcwStencilFail = 186;        // .. 188: D3DSTENCILOP_KEEP
-constexpr DWORD kCcwStencilFunc = 189;        // D3DCMP_ALWAYS
-constexpr DWORD kColorWriteEnable1 = 190;     // .. 192: 0x0F
-constexpr DWORD kBlendFactor = 193;           // 0xFFFFFFFF
-constexpr DWORD kStencilOpKeep = 1;
-
-// Texture stage states not in <d3d9.h>'s enumeration.
-constexpr DWORD kColorArg0 = 26;
-constexpr DWORD kAlphaArg0 = 27;
-constexpr DWORD kResultArg = 28;
+using namespace undeclared;
 
 // Sampler slots 16..20 stand for samplers 256..260.
 constexpr DWORD kDisplacementSampler = 256;
@@ -107,7 +82,7 @@ DeviceState DefaultDeviceState(UINT width, UINT height, bool has_depth_buffer) {
   r[D3DRS_STENCILMASK] = 0xFFFFFFFFu;
   r[D3DRS_STENCILWRITEMASK] = 0xFFFFFFFFu;
   r[D3DRS_TEXTUREFACTOR] = 0xFFFFFFFFu;
-  for (DWORD i = 0; i < 8; ++i) r[kWrap0 + i] = 0;
+  for (DWORD i = 0; i < 16; ++i) r[WrapState(i)] = 0;
   r[D3DRS_CLIPPING] = TRUE;
   r[D3DRS_LIGHTING] = TRUE;
   r[D3DRS_AMBIENT] = 0;
@@ -144,6 +119,9 @@ DeviceState DefaultDeviceState(UINT width, UINT height, bool has_depth_buffer) {
   r[kCcwStencilFunc] = D3DCMP_ALWAYS;
   for (DWORD i = 0; i < 3; ++i) r[kColorWriteEnable1 + i] = 0x0F;
   r[kBlendFactor] = 0xFFFFFFFFu;
+  r[kSrgbWriteEnable] = FALSE;
+  r[kDepthBias] = FloatBits(0.0f);
+  r[kSlopeScaleDepthBias] = FloatBits(0.0f);
   r[D3DRS_SEPARATEALPHABLENDENABLE] = FALSE;
   r[D3DRS_SRCBLENDALPHA] = D3DBLEND_ONE;
   r[D3DRS_DESTBLENDALPHA] = D3DBLEND_ZERO;
@@ -162,6 +140,7 @@ DeviceState DefaultDeviceState(UINT width, UINT height, bool has_depth_buffer) {
     t[kColorArg0] = D3DTA_CURRENT;
     t[kAlphaArg0] = D3DTA_CURRENT;
     t[kResultArg] = D3DTA_CURRENT;
+    t[kConstant] = 0xFFFFFFFFu;
   }
 
   for (auto& sampler : s.sampler) {

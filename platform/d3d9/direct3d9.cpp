@@ -51,8 +51,13 @@ HRESULT CheckPresentParameters(const D3DPRESENT_PARAMETERS& p, std::string* why)
 
 class Direct3D9 final : public IDirect3D9 {
  public:
-  HRESULT QueryInterface(REFIID, void** object) override {
+  HRESULT QueryInterface(REFIID riid, void** object) override {
     if (object == nullptr) return E_POINTER;
+    if (riid == IID_IUnknown || riid == IID_IDirect3D9) {
+      AddRef();
+      *object = static_cast<IDirect3D9*>(this);
+      return S_OK;
+    }
     *object = nullptr;
     return E_NOINTERFACE;
   }
@@ -161,7 +166,9 @@ IDirect3D9* NewDirect3D9() { return new (std::nothrow) Direct3D9(); }
 }  // namespace pelto::d3d9
 
 IDirect3D9* WINAPI Direct3DCreate9(UINT SDKVersion) {
-  if (SDKVersion != D3D_SDK_VERSION) return nullptr;
+  // 31 is this header's version, 32 the current SDK's; the interfaces here
+  // are the same under both.
+  if (SDKVersion != 31 && SDKVersion != 32) return nullptr;
   return pelto::d3d9::NewDirect3D9();
 }
 

@@ -86,6 +86,8 @@ FfpKey MakeFfpKey(const DeviceState& state, const FvfLayout& layout, StageTextur
     if (ValidFogMode(r[D3DRS_FOGTABLEMODE])) {
       key.fog = FogKind::kPixel;
       key.fog_mode = static_cast<std::uint8_t>(r[D3DRS_FOGTABLEMODE]);
+      const D3DMATRIX& p = state.projection;
+      key.fog_from_z = p._14 == 0.0f && p._24 == 0.0f && p._34 == 0.0f && p._44 == 1.0f;
     } else if (ValidFogMode(r[D3DRS_FOGVERTEXMODE])) {
       key.fog = FogKind::kVertex;
       key.fog_mode = static_cast<std::uint8_t>(r[D3DRS_FOGVERTEXMODE]);
@@ -123,16 +125,17 @@ std::string KeyString(const FfpKey& key) {
   std::string lights;
   for (int i = 0; i < key.light_count; ++i) lights += static_cast<char>('0' + key.light_types[i]);
   char text[256];
-  std::snprintf(text, sizeof text,
-                "in=%d%d%d%d lit=%d[%s] spec=%d lv=%d norm=%d src=%d%d%d%d fog=%d/%d/%d flat=%d "
-                "tex=%d op=%d(%d,%d)/%d(%d,%d) atest=%d",
-                key.has_normal, key.has_diffuse, key.has_specular, key.has_texcoord, key.lighting,
-                lights.c_str(), key.specular, key.local_viewer, key.normalize_normals,
-                static_cast<int>(key.diffuse_source), static_cast<int>(key.ambient_source),
-                static_cast<int>(key.specular_source), static_cast<int>(key.emissive_source),
-                static_cast<int>(key.fog), key.fog_mode, key.range_fog, key.flat_shading,
-                key.texture, key.color_op, key.color_arg1, key.color_arg2, key.alpha_op,
-                key.alpha_arg1, key.alpha_arg2, key.alpha_func);
+  std::snprintf(
+      text, sizeof text,
+      "in=%d%d%d%d lit=%d[%s] specular=%d lv=%d norm=%d src=%d%d%d%d fog=%d/%d/%d/%d flat=%d "
+      "tex=%d op=%d(%d,%d)/%d(%d,%d) atest=%d",
+      key.has_normal, key.has_diffuse, key.has_specular, key.has_texcoord, key.lighting,
+      lights.c_str(), key.specular, key.local_viewer, key.normalize_normals,
+      static_cast<int>(key.diffuse_source), static_cast<int>(key.ambient_source),
+      static_cast<int>(key.specular_source), static_cast<int>(key.emissive_source),
+      static_cast<int>(key.fog), key.fog_mode, key.range_fog, key.fog_from_z, key.flat_shading,
+      key.texture, key.color_op, key.color_arg1, key.color_arg2, key.alpha_op, key.alpha_arg1,
+      key.alpha_arg2, key.alpha_func);
   return text;
 }
 

@@ -20,7 +20,7 @@ enum class MaterialSource : std::uint8_t { kMaterial, kVertexDiffuse, kVertexSpe
 enum class FogKind : std::uint8_t {
   kNone,
   kVertex,    // computed per vertex from FOGVERTEXMODE, interpolated
-  kPixel,     // computed per pixel from FOGTABLEMODE and the eye depth
+  kPixel,     // computed per pixel from FOGTABLEMODE and the depth (see fog_from_z)
   kSupplied,  // the vertex's specular alpha is the fog amount
 };
 
@@ -47,6 +47,9 @@ struct FfpKey {
   FogKind fog = FogKind::kNone;
   std::uint8_t fog_mode = D3DFOG_NONE;  // D3DFOGMODE for kVertex and kPixel
   bool range_fog = false;
+  // Pixel fog reads the device depth z (0..1) under an affine projection
+  // (fourth column 0, 0, 0, 1), and the eye-relative w under any other.
+  bool fog_from_z = false;
 
   bool flat_shading = false;
 

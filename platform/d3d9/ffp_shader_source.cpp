@@ -3,6 +3,7 @@
 #include <string>
 
 #include "d3d9/ffp_uniforms.h"
+#include "d3d9/undeclared_states.h"
 
 namespace pelto::d3d9 {
 namespace {
@@ -24,7 +25,8 @@ constexpr int kTopPremodulate = 17;
 
 // Argument selector bits beyond those <d3d9.h> names.
 constexpr int kArgSelectMask = 0x0F;
-constexpr int kArgTemp = 5;
+constexpr int kArgTemp = static_cast<int>(undeclared::kArgTemp);
+constexpr int kArgConstant = static_cast<int>(undeclared::kArgConstant);
 constexpr int kArgComplement = 0x10;
 constexpr int kArgAlphaReplicate = 0x20;
 
@@ -104,7 +106,7 @@ std::string FogAmount(int mode, const std::string& distance) {
   }
 }
 
-std::string Arg(int selector) {
+std::string Arg(const FfpKey& key, int selector) {
   std::string value;
   switch (selector & kArgSelectMask) {
     case D3DTA_DIFFUSE:
@@ -118,9 +120,13 @@ std::string Arg(int selector) {
       value = U(kTextureFactor);
       break;
     case D3DTA_SPECULAR:
-      value = "v_specular";
+      // Unlit, a vertex without a specular colour reads white.
+      value = !key.lighting && !key.has_specular ? "vec4(1.0)" : "v_specular";
       break;
-    case kArgTemp:
+    case kArgConstant:
+      value = U(kStageConstant);
+      break;
+    case kArgTemp:  // the temporary register, never written here, holds 0
     default:
       value = "vec4(0.0)";
       break;
@@ -241,7 +247,9 @@ std::string FfpVertexShader(const FfpKey& key, GlslDialect dialect) {
       s += "  v_fog = clamp(" + FogAmount(key.fog_mode, "fog_distance") + ", 0.0, 1.0);\n";
       break;
     case FogKind::kPixel:
-      s += "  v_fog = eye.z;\n";  // the depth the pixel stage turns into fog
+      // The eye-relative depth w, for the pixel stage to turn into fog (which
+      // reads the device depth instead when fog_from_z).
+      s += "  v_fog = clip.w;\n";
       break;
     case FogKind::kSupplied:
       s += "  v_fog = clamp(vertex_specular.a, 0.0, 1.0);\n";
@@ -277,13 +285,13 @@ std::string FfpFragmentShader(const FfpKey& key, GlslDialect dialect) {
   } else {
     s += "  vec4 color;\n";
     s += "  color.rgb = clamp(" +
-         Op(key.color_op, Arg(key.color_arg1) + ".rgb", Arg(key.color_arg2) + ".rgb") +
+         Op(key.color_op, Arg(key, key.color_arg1) + ".rgb", Arg(key, key.color_arg2) + ".rgb") +
          ", 0.0, 1.0);\n";
     if (key.alpha_op == D3DTOP_DISABLE) {
       s += "  color.a = v_diffuse.a;\n";
     } else {
       s += "  color.a = clamp(" +
-           Op(key.alpha_op, Arg(key.alpha_arg1) + ".a", Arg(key.alpha_arg2) + ".a") +
+           Op(key.alpha_op, Arg(key, key.alpha_arg1) + ".a", Arg(key, key.alpha_arg2) + ".a") +
            ", 0.0, 1.0);\n";
     }
   }
@@ -299,7 +307,8 @@ std::string FfpFragmentShader(const FfpKey& key, GlslDialect dialect) {
     }
   }
   if (key.fog == FogKind::kPixel) {
-    s += "  float fog = clamp(" + FogAmount(key.fog_mode, "v_fog") + ", 0.0, 1.0);\n";
+    const std::string depth = key.fog_from_z ? "gl_FragCoord.z" : "v_fog";
+    s += "  float fog = clamp(" + FogAmount(key.fog_mode, depth) + ", 0.0, 1.0);\n";
     s += "  color.rgb = mix(" + U(kFogColorAndDensity) + ".rgb, color.rgb, fog);\n";
   } else if (key.fog != FogKind::kNone) {
     s += "  color.rgb = mix(" + U(kFogColorAndDensity) + ".rgb, color.rgb, v_fog);\n";

@@ -2,6 +2,8 @@
 
 #include <cmath>
 
+#include "d3d9/undeclared_states.h"
+
 namespace pelto::d3d9 {
 namespace {
 
@@ -107,6 +109,7 @@ FfpUniforms PackFfpUniforms(const DeviceState& state, const FfpKey& key) {
       vp.Height > 0 ? 1.0f / static_cast<float>(vp.Height) : 0.0f, 0.0f, 0.0f);
   Put(u, kAlphaRef, static_cast<float>(r[D3DRS_ALPHAREF] & 0xFF), 0.0f, 0.0f, 0.0f);
   PutD3dColor(u, kTextureFactor, r[D3DRS_TEXTUREFACTOR]);
+  PutD3dColor(u, kStageConstant, state.stage[0][undeclared::kConstant]);
 
   int drawn = 0;
   for (const auto& [index, slot] : state.lights) {

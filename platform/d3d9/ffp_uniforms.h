@@ -26,9 +26,10 @@ constexpr int kFogRange = 17;     // x start, y end, z 1 / (end - start)
 constexpr int kPixelOffset = 18;  // x 1 / viewport width, y 1 / viewport height
 constexpr int kAlphaRef = 19;     // x 0..255
 constexpr int kTextureFactor = 20;
-constexpr int kLights = 21;      // kLightStride vec4 per drawn light:
-constexpr int kLightStride = 7;  //   diffuse, specular, ambient, position (w range),
-                                 //   direction, attenuation (w falloff), spot cosines
+constexpr int kStageConstant = 21;  // stage 0's D3DTSS_CONSTANT
+constexpr int kLights = 22;         // kLightStride vec4 per drawn light:
+constexpr int kLightStride = 7;     //   diffuse, specular, ambient, position (w range),
+                                    //   direction, attenuation (w falloff), spot cosines
 constexpr int kCount = kLights + kLightStride * static_cast<int>(kMaxActiveLights);
 }  // namespace uniform_slot
 

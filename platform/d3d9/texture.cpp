@@ -95,33 +95,52 @@ Texture::Texture(Device* device, std::shared_ptr<GlContext> context, DWORD usage
       format_(format),
       pool_(pool),
       levels_(std::move(levels)) {
-  if (device_ != nullptr) device_->TrackTexture(this);
+  device_->AddRef();
 }
 
 Texture::~Texture() {
-  if (device_ != nullptr) device_->ForgetTexture(this);
   if (name_ != 0 && context_->MakeCurrent()) {
     context_->cache().ForgetTexture(name_);
     GL_CALL(glDeleteTextures(1, &name_));
   }
 }
 
-HRESULT Texture::QueryInterface(REFIID, void** object) {
+HRESULT Texture::QueryInterface(REFIID riid, void** object) {
   if (object == nullptr) return E_POINTER;
+  if (riid == IID_IUnknown || riid == IID_IDirect3DResource9 || riid == IID_IDirect3DBaseTexture9 ||
+      riid == IID_IDirect3DTexture9) {
+    AddRef();
+    *object = static_cast<IDirect3DTexture9*>(this);
+    return S_OK;
+  }
   *object = nullptr;
   return E_NOINTERFACE;
 }
 
-ULONG Texture::AddRef() { return ++refs_; }
+ULONG Texture::AddRef() {
+  // Back from bound-only (GetTexture): the texture holds its device again.
+  if (refs_ == 0) device_->AddRef();
+  return ++refs_;
+}
 
 ULONG Texture::Release() {
+  if (refs_ == 0) return 0;  // released once too often: nothing left to give back
   const ULONG left = --refs_;
-  if (left == 0) delete this;
+  if (left == 0) {
+    Device* device = device_;
+    if (binds_ == 0) delete this;
+    // May end the device, whose last act unbinds (and so ends) this texture.
+    device->Release();
+  }
   return left;
 }
 
+void Texture::Unbind() {
+  if (binds_ > 0 && --binds_ == 0 && refs_ == 0) delete this;
+}
+
 HRESULT Texture::GetDevice(IDirect3DDevice9** device) {
-  if (device == nullptr || device_ == nullptr) return D3DERR_INVALIDCALL;
+  if (device == nullptr) return D3DERR_INVALIDCALL;
   device_->AddRef();
   *device = device_;
   return D3D_OK;

@@ -3,6 +3,12 @@
 // in Direct3D) and SYSTEMMEM (lockable, but not for drawing). Each level keeps
 // a system-memory copy, pitch width * 4, uploaded to GL when the device next
 // draws with the texture after an unlock.
+//
+// References, as in Direct3D: a texture holds one on its device for as long
+// as its own count is above 0, so the device outlives every texture the
+// caller still has. The device's bindings (SetTexture) are counted apart and
+// never show in AddRef's and Release's results; a texture released while
+// bound lives on, unseen, until the device lets go of it.
 #ifndef PELTO_PLATFORM_D3D9_TEXTURE_H_
 #define PELTO_PLATFORM_D3D9_TEXTURE_H_
 
@@ -38,13 +44,15 @@ class Texture final : public IDirect3DTexture9 {
   HRESULT LockRect(UINT level, D3DLOCKED_RECT* locked, CONST RECT* rect, DWORD flags) override;
   HRESULT UnlockRect(UINT level) override;
 
+  Device* device() const { return device_; }
   D3DPOOL pool() const { return pool_; }
   bool has_alpha() const { return format_ == D3DFMT_A8R8G8B8; }
   // Uploads what changed since the last call and returns the GL texture,
   // bound to unit 0. The context must be current.
   GLuint Prepare();
-  // The device is going away; GetDevice fails from now on.
-  void DetachDevice() { device_ = nullptr; }
+  // The device's own hold on the texture, for each stage it is set on.
+  void Bind() { ++binds_; }
+  void Unbind();
 
  private:
   struct Level {
@@ -59,7 +67,8 @@ class Texture final : public IDirect3DTexture9 {
           D3DPOOL pool, std::vector<Level> levels);
   ~Texture();
 
-  ULONG refs_ = 1;
+  ULONG refs_ = 1;   // the caller's references
+  ULONG binds_ = 0;  // the device's bindings
   Device* device_;
   std::shared_ptr<GlContext> context_;
   DWORD usage_;

@@ -77,7 +77,20 @@ struct GUID {
   BYTE Data4[8];
 };
 typedef GUID IID;
+typedef const GUID& REFGUID;
 typedef const IID& REFIID;
+
+inline bool operator==(REFGUID a, REFGUID b) {
+  if (a.Data1 != b.Data1 || a.Data2 != b.Data2 || a.Data3 != b.Data3) return false;
+  for (int i = 0; i < 8; ++i) {
+    if (a.Data4[i] != b.Data4[i]) return false;
+  }
+  return true;
+}
+
+// {00000000-0000-0000-C000-000000000046}
+inline constexpr IID IID_IUnknown = {
+    0x00000000, 0x0000, 0x0000, {0xC0, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x46}};
 
 // The root of every reference-counted platform object.
 struct IUnknown {

@@ -226,7 +226,14 @@ TEST_F(ProgramTest, VsyncHeadlessPacesAtSixtyHertz) {
   // 59 intervals of 1/60 s, plus start-up.
   EXPECT_GT(r.wall_seconds, 0.9);
   EXPECT_LT(r.wall_seconds, 3.0);
-  EXPECT_LT(r.cpu_seconds, 0.6 * r.wall_seconds) << "cpu " << r.cpu_seconds;
+  // Paced frames cost what the same frames cost unpaced, plus a little: a
+  // pacer that spins would add most of the second it waits. Comparing with an
+  // unpaced run of the same frames keeps the check fair on a busy machine,
+  // where start-up and drawing cost more CPU than when it is idle.
+  const RunResult unpaced = Run({{"PELTO_FRAMES", "60"}, {"PELTO_PRESENT", "immediate"}});
+  ASSERT_EQ(unpaced.exit_code, 0) << unpaced.err;
+  EXPECT_LT(r.cpu_seconds, 1.5 * unpaced.cpu_seconds + 0.25)
+      << "paced cpu " << r.cpu_seconds << " s, unpaced cpu " << unpaced.cpu_seconds << " s";
 }
 
 }  // namespace

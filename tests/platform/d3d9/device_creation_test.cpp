@@ -35,12 +35,30 @@ class CreationTest : public ::testing::Test {
   D3DPRESENT_PARAMETERS params_{};
 };
 
-TEST(Direct3DCreate9Test, OnlyTheSdkVersionOfThisHeaderIsAccepted) {
-  EXPECT_EQ(Direct3DCreate9(30), nullptr);
-  EXPECT_EQ(Direct3DCreate9(32), nullptr);
-  IDirect3D9* d3d = Direct3DCreate9(31);
+TEST(Direct3DCreate9Test, TheSdkVersionsOfThisHeaderAndTheCurrentSdkAreAccepted) {
+  for (UINT version : {30u, 33u, 0x80000020u}) {
+    EXPECT_EQ(Direct3DCreate9(version), nullptr) << version;
+  }
+  for (UINT version : {31u, 32u}) {
+    IDirect3D9* d3d = Direct3DCreate9(version);
+    ASSERT_NE(d3d, nullptr) << version;
+    EXPECT_EQ(d3d->GetAdapterCount(), 1u);
+    EXPECT_EQ(d3d->Release(), 0u);
+  }
+}
+
+TEST(Direct3DCreate9Test, QueryInterfaceAnswersIUnknownAndIDirect3D9Only) {
+  IDirect3D9* d3d = Direct3DCreate9(D3D_SDK_VERSION);
   ASSERT_NE(d3d, nullptr);
-  EXPECT_EQ(d3d->GetAdapterCount(), 1u);
+  for (const IID* iid : {&IID_IUnknown, &IID_IDirect3D9}) {
+    void* out = nullptr;
+    ASSERT_EQ(d3d->QueryInterface(*iid, &out), S_OK);
+    EXPECT_EQ(out, static_cast<void*>(d3d));
+    EXPECT_EQ(d3d->Release(), 1u);
+  }
+  void* out = d3d;
+  EXPECT_EQ(d3d->QueryInterface(IID_IDirect3DDevice9, &out), E_NOINTERFACE);
+  EXPECT_EQ(out, nullptr);
   EXPECT_EQ(d3d->Release(), 0u);
 }
 

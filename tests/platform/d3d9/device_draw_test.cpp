@@ -134,6 +134,66 @@ TEST_F(DrawTest, RangeFogFollowsTheEyeDistanceNotTheDepth) {
   }
 }
 
+TEST_F(DrawTest, TableFogReadsZUnderAnAffineProjectionAndWUnderAPerspectiveOne) {
+  UseUnlit();
+  device_->SetRenderState(D3DRS_FOGENABLE, TRUE);
+  device_->SetRenderState(D3DRS_FOGCOLOR, 0x000000FF);  // blue
+  device_->SetRenderState(D3DRS_FOGTABLEMODE, D3DFOG_LINEAR);
+
+  // Affine (the fixture's projection): fog runs over the device depth 0..1,
+  // and a quad at camera z 50 has depth 0.5.
+  device_->SetRenderState(D3DRS_FOGSTART, FloatBits(0.0f));
+  device_->SetRenderState(D3DRS_FOGEND, FloatBits(1.0f));
+  ClearTo(0xFF000000);
+  ASSERT_EQ(Draw(D3DPT_TRIANGLELIST, Quad(0, 0, 16, 16, 50)), D3D_OK);
+  EXPECT_TRUE(Near(At(8, 8), 127.5, 127.5, 255, 1.5));
+
+  // Perspective (fourth column 0, 0, 1, 0): fog runs over w, the camera z.
+  // The quad at z 20 fills the screen at depth 0.95.
+  D3DMATRIX perspective{};
+  perspective._11 = 1.0f;
+  perspective._22 = 1.0f;
+  perspective._33 = 1.0f;
+  perspective._34 = 1.0f;
+  perspective._43 = -1.0f;
+  device_->SetTransform(D3DTS_PROJECTION, &perspective);
+  device_->SetRenderState(D3DRS_FOGSTART, FloatBits(10.0f));
+  device_->SetRenderState(D3DRS_FOGEND, FloatBits(30.0f));
+  ClearTo(0xFF000000);
+  ASSERT_EQ(Draw(D3DPT_TRIANGLELIST, Quad(-20, -20, 20, 20, 20)), D3D_OK);
+  EXPECT_TRUE(Near(At(8, 8), 127.5, 127.5, 255, 1.5));
+}
+
+TEST_F(DrawTest, StageArgumentsWithoutASourceReadTheirDocumentedDefaults) {
+  UseUnlit();
+  constexpr DWORD kArgConstant = 6;
+  constexpr auto kConstant = static_cast<D3DTEXTURESTAGESTATETYPE>(32);
+  DWORD constant = 0;
+  ASSERT_EQ(device_->GetTextureStageState(0, kConstant, &constant), D3D_OK);
+  EXPECT_EQ(constant, 0xFFFFFFFFu);
+
+  struct Case {
+    const char* what;
+    DWORD arg;
+    DWORD constant;
+    Rgb expected;
+  };
+  const Case cases[] = {
+      {"specular of a vertex without one is white", D3DTA_SPECULAR, 0xFFFFFFFF, {255, 255, 255}},
+      {"the stage constant starts white", kArgConstant, 0xFFFFFFFF, {255, 255, 255}},
+      {"the stage constant as set", kArgConstant, 0x00336699, {0x33, 0x66, 0x99}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    device_->SetTextureStageState(0, D3DTSS_COLOROP, D3DTOP_SELECTARG1);
+    device_->SetTextureStageState(0, D3DTSS_COLORARG1, c.arg);
+    device_->SetTextureStageState(0, kConstant, c.constant);
+    ClearTo(0xFF000000);
+    ASSERT_EQ(Draw(D3DPT_TRIANGLELIST, Quad(0, 0, 16, 16, 10)), D3D_OK);
+    EXPECT_EQ(At(8, 8), c.expected);
+  }
+}
+
 TEST_F(DrawTest, AlphaZeroTexelWritesNeitherColourNorDepthAndAlphaOneIsDrawn) {
   UseUnlit();
   device_->SetRenderState(D3DRS_ALPHATESTENABLE, TRUE);

@@ -229,5 +229,19 @@ TEST_F(StateTest, SceneBracketsFollowDirect3DsRules) {
   EXPECT_EQ(device_->Present(nullptr, nullptr, nullptr, nullptr), D3D_OK);
 }
 
+TEST_F(StateTest, QueryInterfaceAnswersIUnknownAndIDirect3DDevice9Only) {
+  for (const IID* iid : {&IID_IUnknown, &IID_IDirect3DDevice9}) {
+    void* out = nullptr;
+    ASSERT_EQ(device_->QueryInterface(*iid, &out), S_OK);
+    EXPECT_EQ(out, static_cast<void*>(device_));
+    EXPECT_EQ(device_->Release(), 1u);  // the answer carried a reference
+  }
+  for (const IID* iid : {&IID_IDirect3D9, &IID_IDirect3DTexture9}) {
+    void* out = device_;
+    EXPECT_EQ(device_->QueryInterface(*iid, &out), E_NOINTERFACE);
+    EXPECT_EQ(out, nullptr);
+  }
+}
+
 }  // namespace
 }  // namespace pelto::test

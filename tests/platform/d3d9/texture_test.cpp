@@ -98,42 +98,102 @@ TEST_F(TextureTest, LockGivesEachLevelItsPitchAndRectangleAndPairsWithUnlock) {
   texture->Release();
 }
 
-TEST_F(TextureTest, TheDeviceHoldsAReferenceToEachTextureItIsGiven) {
+TEST_F(TextureTest, BindingsDoNotShowInTheCountsAndGetTextureAddsOne) {
   IDirect3DTexture9* texture = nullptr;
   ASSERT_EQ(device_->CreateTexture(4, 4, 1, 0, D3DFMT_A8R8G8B8, D3DPOOL_MANAGED, &texture, nullptr),
             D3D_OK);
   EXPECT_EQ(RefCount(texture), 1u);
   ASSERT_EQ(device_->SetTexture(0, texture), D3D_OK);
-  EXPECT_EQ(RefCount(texture), 2u);
-  ASSERT_EQ(device_->SetTexture(0, texture), D3D_OK);  // setting it again holds it once
-  EXPECT_EQ(RefCount(texture), 2u);
+  ASSERT_EQ(device_->SetTexture(0, texture), D3D_OK);  // again on the same stage
+  ASSERT_EQ(device_->SetTexture(1, texture), D3D_OK);
+  EXPECT_EQ(RefCount(texture), 1u);  // the device's bindings are its own business
 
   IDirect3DBaseTexture9* got = nullptr;
   ASSERT_EQ(device_->GetTexture(0, &got), D3D_OK);
   EXPECT_EQ(got, texture);
-  EXPECT_EQ(RefCount(texture), 3u);  // GetTexture adds a reference
-  got->Release();
+  EXPECT_EQ(got->Release(), 1u);  // GetTexture added one
 
   ASSERT_EQ(device_->SetTexture(0, nullptr), D3D_OK);
+  ASSERT_EQ(device_->SetTexture(1, nullptr), D3D_OK);
   EXPECT_EQ(RefCount(texture), 1u);
   ASSERT_EQ(device_->GetTexture(0, &got), D3D_OK);
   EXPECT_EQ(got, nullptr);
+  EXPECT_EQ(texture->Release(), 0u);
+}
+
+TEST_F(TextureTest, ATextureHoldsItsDeviceUntilItsLastRelease) {
+  EXPECT_EQ(RefCount(device_), 1u);
+  IDirect3DTexture9* first = nullptr;
+  IDirect3DTexture9* second = nullptr;
+  ASSERT_EQ(device_->CreateTexture(4, 4, 1, 0, D3DFMT_A8R8G8B8, D3DPOOL_MANAGED, &first, nullptr),
+            D3D_OK);
+  ASSERT_EQ(device_->CreateTexture(4, 4, 1, 0, D3DFMT_A8R8G8B8, D3DPOOL_MANAGED, &second, nullptr),
+            D3D_OK);
+  EXPECT_EQ(RefCount(device_), 3u);
+  first->AddRef();
+  EXPECT_EQ(RefCount(device_), 3u);  // one per texture, not per texture reference
+  first->Release();
 
   IDirect3DDevice9* owner = nullptr;
-  ASSERT_EQ(texture->GetDevice(&owner), D3D_OK);
+  ASSERT_EQ(first->GetDevice(&owner), D3D_OK);
   EXPECT_EQ(owner, device_);
-  owner->Release();
+  EXPECT_EQ(owner->Release(), 3u);
 
-  // The device goes first while still holding the texture: it lets go of
-  // it, and the texture lives on until its own last release.
-  ASSERT_EQ(device_->SetTexture(0, texture), D3D_OK);
-  EXPECT_EQ(device_->Release(), 0u);
+  // The caller lets go of the device first: it lives on for its textures.
+  ASSERT_EQ(device_->SetTexture(0, first), D3D_OK);
+  EXPECT_EQ(device_->Release(), 2u);
+  IDirect3DDevice9* device = device_;
   device_ = nullptr;
-  EXPECT_EQ(RefCount(texture), 1u);
-  EXPECT_EQ(texture->GetDevice(&owner), D3DERR_INVALIDCALL);
   D3DLOCKED_RECT locked{};
-  EXPECT_EQ(texture->LockRect(0, &locked, nullptr, 0), D3D_OK);
-  EXPECT_EQ(texture->UnlockRect(0), D3D_OK);
+  EXPECT_EQ(first->LockRect(0, &locked, nullptr, 0), D3D_OK);
+  EXPECT_EQ(first->UnlockRect(0), D3D_OK);
+  ASSERT_EQ(second->GetDevice(&owner), D3D_OK);
+  EXPECT_EQ(owner, device);
+  EXPECT_EQ(owner->Release(), 2u);
+  EXPECT_EQ(second->Release(), 0u);
+  // The bound texture's last release ends the device, which ends the binding.
+  EXPECT_EQ(first->Release(), 0u);
+}
+
+TEST_F(TextureTest, AReleasedTextureStillBoundIsDrawnAndComesBackThroughGetTexture) {
+  UsePixelSpace();
+  UseUnlit();
+  IDirect3DTexture9* texture =
+      MakeTexture(1, 1, D3DFMT_X8R8G8B8, [](UINT, UINT) { return 0x00C86432u; });
+  ASSERT_EQ(device_->SetTexture(0, texture), D3D_OK);
+  EXPECT_EQ(texture->Release(), 0u);  // the caller is done with it; the binding is not
+  EXPECT_EQ(RefCount(device_), 1u);   // and it no longer holds the device
+
+  ClearTo(0xFF000000);
+  ASSERT_EQ(Draw(D3DPT_TRIANGLELIST, Quad(0, 0, 16, 16, 10)), D3D_OK);
+  EXPECT_TRUE(Near(At(8, 8), 200, 100, 50));
+
+  IDirect3DBaseTexture9* got = nullptr;
+  ASSERT_EQ(device_->GetTexture(0, &got), D3D_OK);
+  ASSERT_NE(got, nullptr);
+  EXPECT_EQ(RefCount(device_), 2u);  // a reference again, so it holds the device again
+  EXPECT_EQ(got->Release(), 0u);
+  EXPECT_EQ(RefCount(device_), 1u);
+  // The fixture's release of the device then ends the texture too.
+}
+
+TEST_F(TextureTest, QueryInterfaceAnswersTheTexturesInterfacesAndRefusesOthers) {
+  IDirect3DTexture9* texture = nullptr;
+  ASSERT_EQ(device_->CreateTexture(4, 4, 1, 0, D3DFMT_A8R8G8B8, D3DPOOL_MANAGED, &texture, nullptr),
+            D3D_OK);
+  for (const IID* iid : {&IID_IUnknown, &IID_IDirect3DResource9, &IID_IDirect3DBaseTexture9,
+                         &IID_IDirect3DTexture9}) {
+    void* out = nullptr;
+    ASSERT_EQ(texture->QueryInterface(*iid, &out), S_OK);
+    EXPECT_EQ(out, static_cast<void*>(texture));
+    EXPECT_EQ(texture->Release(), 1u);  // the answer carried a reference
+  }
+  for (const IID* iid : {&IID_IDirect3DDevice9, &IID_IDirect3D9}) {
+    void* out = texture;
+    EXPECT_EQ(texture->QueryInterface(*iid, &out), E_NOINTERFACE);
+    EXPECT_EQ(out, nullptr);
+  }
+  EXPECT_EQ(texture->QueryInterface(IID_IUnknown, nullptr), E_POINTER);
   EXPECT_EQ(texture->Release(), 0u);
 }
 
