@@ -11,6 +11,13 @@ cd "$root/assets"
 if [[ -n ${DISPLAY:-} || -n ${WAYLAND_DISPLAY:-} ]] && [[ ${PELTO_VIDEO:-window} == window ]]; then
   exec "$viewer"
 fi
-shot=${PELTO_SCREENSHOT:-$root/build-run/pelto-screenshot.png}
+if [[ -n ${PELTO_VIDEO:-} && $PELTO_VIDEO != headless ]]; then
+  exec "$viewer"  # an unusable value: the viewer names it
+fi
+shot=${PELTO_SCREENSHOT:-${BUILD_DIR:-$root/build-run}/pelto-screenshot.png}
 PELTO_VIDEO=headless PELTO_FRAMES=${PELTO_FRAMES:-60} PELTO_SCREENSHOT=$shot "$viewer"
-echo "No display: ran headless; the last frame is in $shot"
+if [[ -n ${PELTO_VIDEO:-} ]]; then
+  echo "Ran headless because PELTO_VIDEO=headless; the last frame is in $shot"
+else
+  echo "No display: ran headless; the last frame is in $shot"
+fi

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Makes sure the Debian packages a task needs are installed: installs them
-# when running as root, otherwise prints the exact apt-get line and fails.
+# when running as root, otherwise prints the exact apt-get line (with sudo
+# where there is one) and fails.
 #   scripts/deps.sh run    what building and running the viewer needs
 #   scripts/deps.sh test   that plus what the tests use
 #   scripts/deps.sh web    what building the browser version needs
@@ -35,8 +36,12 @@ if [[ $(id -u) -eq 0 ]]; then
   export DEBIAN_FRONTEND=noninteractive
   apt-get update -q >&2
   apt-get install -y -q --no-install-recommends "${missing[@]}" >&2
-else
+elif command -v sudo >/dev/null 2>&1; then
   echo "Missing packages. Install them with:" >&2
   echo "  sudo apt-get install -y ${missing[*]}" >&2
+  exit 1
+else
+  echo "Missing packages. Install them as root:" >&2
+  echo "  apt-get install -y ${missing[*]}" >&2
   exit 1
 fi

@@ -4,6 +4,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <string>
 #include <vector>
 
 namespace pelto::d3dx {
@@ -19,9 +20,11 @@ enum class ReadFileStatus {
   kTooLarge,
 };
 
-// Fills *contents with the file's bytes; leaves it untouched on failure.
+// Fills *contents with the file's bytes; leaves it untouched on failure,
+// and then sets *why (when given) to what went wrong, for a user to read:
+// "cannot open (No such file or directory)", "refused: the file is empty".
 ReadFileStatus ReadWholeFile(const char* path, std::size_t max_bytes,
-                             std::vector<std::uint8_t>* contents);
+                             std::vector<std::uint8_t>* contents, std::string* why = nullptr);
 
 }  // namespace pelto::d3dx
 

@@ -3,13 +3,16 @@
 // a full mip chain through the device's own CreateTexture and LockRect.
 #include <d3dx9.h>
 
+#include <cstdio>
 #include <cstring>
 #include <new>
 #include <span>
+#include <string>
 #include <utility>
 #include <vector>
 
 #include "d3dx9/file_reader.h"
+#include "d3dx9/load_warning.h"
 #include "d3dx9/image.h"
 #include "d3dx9/texture_levels.h"
 
@@ -122,9 +125,38 @@ HRESULT CreateFromDecoded(IDirect3DDevice9* device, image::DecodeStatus status, 
   return CreateFromImage(device, std::move(image), result);
 }
 
+// Why a decode failed, for the loader's warning.
+std::string DecodeFailure(image::DecodeStatus status) {
+  switch (status) {
+    case image::DecodeStatus::kOk:
+      break;
+    case image::DecodeStatus::kUnknownFormat:
+      return "refused: neither a BMP nor a PNG file";
+    case image::DecodeStatus::kInvalidData:
+      return "refused: corrupt, truncated or unsupported image data";
+    case image::DecodeStatus::kTooLarge:
+      return "refused: the image is larger than " + std::to_string(image::kMaxSide) +
+             " pixels a side or " + std::to_string(image::kMaxPixels) + " pixels in all";
+    case image::DecodeStatus::kOutOfMemory:
+      return "out of memory while decoding";
+  }
+  return "cannot decode";
+}
+
+std::string DeviceFailure(HRESULT hr) {
+  char code[16];
+  std::snprintf(code, sizeof code, "0x%08X", static_cast<unsigned int>(hr));
+  return std::string("the device could not make the texture (HRESULT ") + code + ")";
+}
+
 HRESULT CreateFromFile(IDirect3DDevice9* device, const char* path, IDirect3DTexture9** result) {
   std::vector<std::uint8_t> contents;
-  switch (ReadWholeFile(path, kMaxImageFileBytes, &contents)) {
+  std::string why;
+  const ReadFileStatus read = ReadWholeFile(path, kMaxImageFileBytes, &contents, &why);
+  if (read != ReadFileStatus::kOk) {
+    WarnImageNotLoaded(path, why);
+  }
+  switch (read) {
     case ReadFileStatus::kOk:
       break;
     case ReadFileStatus::kUnreadable:
@@ -137,7 +169,15 @@ HRESULT CreateFromFile(IDirect3DDevice9* device, const char* path, IDirect3DText
   image::Image image;
   const image::DecodeStatus status = image::DecodeImage(contents, &image);
   contents = {};  // free the file's bytes before the texture's are made
-  return CreateFromDecoded(device, status, std::move(image), result);
+  if (status != image::DecodeStatus::kOk) {
+    WarnImageNotLoaded(path, DecodeFailure(status));
+    return ToResult(status);
+  }
+  const HRESULT hr = CreateFromImage(device, std::move(image), result);
+  if (FAILED(hr)) {
+    WarnImageNotLoaded(path, DeviceFailure(hr));
+  }
+  return hr;
 }
 
 }  // namespace
@@ -168,6 +208,7 @@ HRESULT WINAPI D3DXCreateTextureFromFileA(LPDIRECT3DDEVICE9 pDevice, LPCSTR pSrc
   try {
     return pelto::d3dx::CreateFromFile(pDevice, pSrcFile, ppTexture);
   } catch (const std::bad_alloc&) {
+    pelto::d3dx::WarnImageNotLoaded(pSrcFile, "out of memory");
     return E_OUTOFMEMORY;
   }
 }

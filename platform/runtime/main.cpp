@@ -1,7 +1,8 @@
-// The C runtime's start-up, as the viewer expects it: checks the platform's
-// settings, runs WinMain, and finishes what the settings asked for at exit
-// (a screenshot, the stats line). The exit code is WinMain's result, 2 for
-// an unusable setting, and 1 when a requested screenshot could not be written.
+// The C runtime's start-up, as the viewer expects it: answers --help and
+// --version, checks the platform's settings, runs WinMain, and finishes what
+// the settings asked for at exit (a screenshot, the stats line). The exit
+// code is WinMain's result, 2 for an unusable setting, and 1 when a requested
+// screenshot could not be written.
 #include <windows.h>
 
 #include <csignal>
@@ -10,6 +11,8 @@
 
 #include "common/settings.h"
 #include "runtime/run_state.h"
+#include "runtime/screenshot_directory.h"
+#include "runtime/usage.h"
 #include "win32/quit_request.h"
 
 namespace {
@@ -41,10 +44,12 @@ std::string CommandLine(int argc, char** argv) {
 
 int main(int argc, char** argv) {
   pelto::platform::RecordProcessStart();
+  if (pelto::platform::AnswerInformationalArgument(argc, argv)) return 0;
 
   pelto::platform::Settings settings;
   std::string error;
-  if (!pelto::platform::ParseSettings(&settings, &error)) {
+  if (!pelto::platform::ParseSettings(&settings, &error) ||
+      !pelto::platform::CheckScreenshotDirectory(settings, &error)) {
     std::fprintf(stderr, "%s\n", error.c_str());
     return 2;
   }

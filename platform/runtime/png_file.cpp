@@ -27,6 +27,11 @@ bool EncodePng(std::FILE* file, const std::uint8_t* rgb, int width, int height) 
     return false;
   }
   png_init_io(png, file);
+  // Fast settings: zlib's quickest level and one cheap filter for every row
+  // encode a frame in a fraction of the default's time, at a somewhat larger
+  // file; the pixels are the same.
+  png_set_compression_level(png, 1);
+  png_set_filter(png, PNG_FILTER_TYPE_BASE, PNG_FILTER_SUB);
   png_set_IHDR(png, info, static_cast<png_uint_32>(width), static_cast<png_uint_32>(height), 8,
                PNG_COLOR_TYPE_RGB, PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT,
                PNG_FILTER_TYPE_DEFAULT);

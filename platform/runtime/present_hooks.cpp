@@ -1,11 +1,13 @@
 // What the runtime does around each Present: counts frames (PELTO_FRAMES),
 // captures them (PELTO_SCREENSHOT), times them (PELTO_STATS) and paces them
-// (PELTO_PRESENT=vsync). Everything runs on the window's thread.
+// (PELTO_PRESENT=vsync). Everything runs on the window's thread, except
+// that the files of a numbered sequence are encoded on writer threads.
 #include "common/present_hooks.h"
 
 #include <windows.h>
 
 #include <cstdio>
+#include <memory>
 #include <optional>
 #include <string>
 #include <utility>
@@ -15,6 +17,7 @@
 #include "runtime/frame_pacer.h"
 #include "runtime/frame_stats.h"
 #include "runtime/png_file.h"
+#include "runtime/png_writer_pool.h"
 #include "runtime/run_state.h"
 #include "runtime/screenshot_path.h"
 #include "win32/display_refresh.h"
@@ -38,7 +41,14 @@ struct RunRecord {
   int last_height = 0;
   std::optional<FramePacer> pacer;
   std::vector<StartupMark> marks;
+  // Declared last, so that at static destruction (an exit that skipped
+  // FinishRun) it drains first, while the rest is intact.
+  std::unique_ptr<PngWriterPool> sequence_writer;  // numbered paths, from the first frame
 };
+
+// Frames of a numbered sequence that may wait for a writer: about 0.8 MB
+// each at 624 x 441; beyond that the frame loop waits.
+constexpr std::size_t kSequenceFramesWaiting = 8;
 
 RunRecord& Run() {
   static RunRecord record;
@@ -80,10 +90,19 @@ void CaptureFrame(FrameSource& frame, long number) {
     return;
   }
   if (pattern->numbered) {
-    std::string error;
-    if (!WritePngFile(ScreenshotPathForFrame(*pattern, number), rgb, width, height, &error)) {
-      FailScreenshot(error);
+    // Encoded and written on worker threads; a failure there ends the run
+    // at the next frame.
+    if (!run.sequence_writer) {
+      run.sequence_writer =
+          std::make_unique<PngWriterPool>(PngWriterPool::DefaultWorkers(), kSequenceFramesWaiting);
     }
+    const std::string error = run.sequence_writer->FirstError();
+    if (!error.empty()) {
+      FailScreenshot(error);
+      return;
+    }
+    run.sequence_writer->Write(ScreenshotPathForFrame(*pattern, number), std::move(rgb), width,
+                               height);
     return;
   }
   run.last_rgb = std::move(rgb);
@@ -166,6 +185,15 @@ void MarkStartupPhase(const char* name) {
 
 bool FinishRun(bool winmain_failed) {
   RunRecord& run = Run();
+  if (run.sequence_writer) {
+    // Every frame handed over is on disk before the process ends, also when
+    // a signal ended the loop.
+    const std::string error = run.sequence_writer->Finish();
+    if (!error.empty() && !run.screenshot_failed) {
+      run.screenshot_failed = true;
+      std::fprintf(stderr, "pelto: %s\n", error.c_str());
+    }
+  }
   bool ok = !run.screenshot_failed;
   const auto& pattern = Screenshot();
   if (pattern && ok) {

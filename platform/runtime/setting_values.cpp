@@ -20,6 +20,22 @@ constexpr std::array<std::pair<std::string_view, int>, 8> kScriptKeys = {{
     {"escape", VK_ESCAPE},
 }};
 
+enum class Digits { kOk, kEmpty, kNotDigits, kTooLarge };
+
+// Decimal digits only, at most INT64_MAX; *out is set only on kOk.
+Digits ReadDigits(std::string_view text, std::int64_t* out) {
+  if (text.empty()) return Digits::kEmpty;
+  std::int64_t value = 0;
+  for (const char c : text) {
+    if (c < '0' || c > '9') return Digits::kNotDigits;
+    const int digit = c - '0';
+    if (value > (std::numeric_limits<std::int64_t>::max() - digit) / 10) return Digits::kTooLarge;
+    value = value * 10 + digit;
+  }
+  *out = value;
+  return Digits::kOk;
+}
+
 // Frame numbers of the script: positive, and small enough that "frame + 1"
 // never overflows a long.
 bool ParseFrameNumber(std::string_view text, long* out, std::string* why) {
@@ -68,34 +84,39 @@ bool ParseKeyItem(std::string_view item, KeyRange* out, std::string* why) {
 }  // namespace
 
 bool ParseNonNegativeInteger(std::string_view text, std::int64_t* out, std::string* why) {
-  if (text.empty()) {
-    *why = "empty number";
-    return false;
-  }
-  std::int64_t value = 0;
-  for (const char c : text) {
-    if (c < '0' || c > '9') {
+  switch (ReadDigits(text, out)) {
+    case Digits::kOk:
+      return true;
+    case Digits::kEmpty:
+      *why = "empty number";
+      break;
+    case Digits::kNotDigits:
       *why = "not a whole number of decimal digits";
-      return false;
-    }
-    const int digit = c - '0';
-    if (value > (std::numeric_limits<std::int64_t>::max() - digit) / 10) {
+      break;
+    case Digits::kTooLarge:
       *why = "number too large";
-      return false;
-    }
-    value = value * 10 + digit;
+      break;
   }
-  *out = value;
-  return true;
+  return false;
 }
 
 bool ParsePositiveInteger(std::string_view text, std::int64_t* out, std::string* why) {
-  if (!ParseNonNegativeInteger(text, out, why)) return false;
-  if (*out == 0) {
-    *why = "must be at least 1";
-    return false;
+  // Only a number of 1 or more is right: say so, rather than how the text
+  // misses ("-1" is not "no decimal digits" to its reader).
+  switch (ReadDigits(text, out)) {
+    case Digits::kOk:
+      if (*out > 0) return true;
+      *why = "not a positive whole number (at least 1)";
+      break;
+    case Digits::kEmpty:
+    case Digits::kNotDigits:
+      *why = "not a positive whole number";
+      break;
+    case Digits::kTooLarge:
+      *why = "number too large";
+      break;
   }
-  return true;
+  return false;
 }
 
 int VirtualKeyForScriptName(std::string_view name) {

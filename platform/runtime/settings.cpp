@@ -65,7 +65,7 @@ bool ParseSettingsFrom(const EnvLookup& env, Settings* out, std::string* error) 
   if (const char* frames = env("PELTO_FRAMES")) {
     std::int64_t n = 0;
     if (!ParsePositiveInteger(frames, &n, &why)) {
-      *error = Complaint("PELTO_FRAMES", frames, "expected a positive whole number (" + why + ")");
+      *error = Complaint("PELTO_FRAMES", frames, why);
       return false;
     }
     s.frames = static_cast<long>(n);

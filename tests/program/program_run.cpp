@@ -58,7 +58,7 @@ std::vector<std::string> RunResult::ErrLines() const {
 }
 
 ProgramRun::ProgramRun(const std::string& path, const std::map<std::string, std::string>& env,
-                       const std::string& cwd) {
+                       const std::string& cwd, const std::vector<std::string>& args) {
   std::vector<std::string> entries;
   for (const char* keep : {"PATH", "HOME", "ASAN_OPTIONS", "LSAN_OPTIONS", "UBSAN_OPTIONS"}) {
     if (const char* value = std::getenv(keep)) entries.push_back(std::string(keep) + "=" + value);
@@ -82,10 +82,13 @@ ProgramRun::ProgramRun(const std::string& path, const std::map<std::string, std:
   posix_spawn_file_actions_adddup2(&actions, out_pipe[1], 1);
   posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
   posix_spawn_file_actions_addchdir_np(&actions, cwd.c_str());
-  std::string program = path;
-  char* argv[] = {program.data(), nullptr};
+  std::vector<std::string> words{path};
+  words.insert(words.end(), args.begin(), args.end());
+  std::vector<char*> argv;
+  for (std::string& word : words) argv.push_back(word.data());
+  argv.push_back(nullptr);
   start_ = Now();
-  if (posix_spawn(&pid_, path.c_str(), &actions, nullptr, argv, envp.data()) != 0) pid_ = -1;
+  if (posix_spawn(&pid_, path.c_str(), &actions, nullptr, argv.data(), envp.data()) != 0) pid_ = -1;
   posix_spawn_file_actions_destroy(&actions);
   close(err_pipe[1]);
   close(out_pipe[1]);
@@ -144,8 +147,9 @@ RunResult ProgramRun::Wait(double timeout_seconds) {
 }
 
 RunResult RunProgram(const std::string& path, const std::map<std::string, std::string>& env,
-                     const std::string& cwd, double timeout_seconds) {
-  ProgramRun run(path, env, cwd);
+                     const std::string& cwd, double timeout_seconds,
+                     const std::vector<std::string>& args) {
+  ProgramRun run(path, env, cwd, args);
   return run.Wait(timeout_seconds);
 }
 

@@ -28,9 +28,9 @@ struct RunResult {
 class ProgramRun {
  public:
   // The child gets exactly `env` (plus PATH, HOME and the sanitizers' options
-  // from ours) and `cwd`.
+  // from ours), `cwd` and the arguments `args` after its name.
   ProgramRun(const std::string& path, const std::map<std::string, std::string>& env,
-             const std::string& cwd);
+             const std::string& cwd, const std::vector<std::string>& args = {});
   ~ProgramRun();
   ProgramRun(const ProgramRun&) = delete;
   ProgramRun& operator=(const ProgramRun&) = delete;
@@ -53,7 +53,8 @@ class ProgramRun {
 
 // Starts, waits, returns.
 RunResult RunProgram(const std::string& path, const std::map<std::string, std::string>& env,
-                     const std::string& cwd, double timeout_seconds = 60);
+                     const std::string& cwd, double timeout_seconds = 60,
+                     const std::vector<std::string>& args = {});
 
 // A fresh empty directory under the system's temporary directory.
 std::string MakeTempDir(const std::string& tag);

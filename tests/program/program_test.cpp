@@ -19,6 +19,17 @@ namespace {
 
 using Env = std::map<std::string, std::string>;
 
+#ifdef PELTO_STAND_IN
+constexpr bool kStandIn = true;
+#else
+constexpr bool kStandIn = false;
+#endif
+
+std::string NoTextureLine(const std::string& path) {
+  return "pelto: " + path +
+         ": the device could not make the texture (HRESULT 0x8876086C); drawing without it";
+}
+
 const std::regex kStatsLine(
     R"(pelto: frames=([0-9]+) first_frame_ms=[0-9]+\.[0-9]+ mean_ms=[0-9]+\.[0-9]+ )"
     R"(median_ms=[0-9]+\.[0-9]+ p99_ms=[0-9]+\.[0-9]+ fps=[0-9]+\.[0-9]+)");
@@ -28,12 +39,36 @@ class ProgramTest : public ::testing::Test {
   void SetUp() override {
     dir_ = MakeTempDir("program-test");
     ASSERT_FALSE(dir_.empty());
+    // The runs start in a directory of their own that holds the viewer's two
+    // files, so the loader has nothing to report and stderr holds only what
+    // a test asks for; their output goes to dir_.
+    cwd_ = MakeTempDir("program-test-cwd");
+    ASSERT_FALSE(cwd_.empty());
+    for (const char* name : {"tile.bmp", "chara.png"}) {
+      std::filesystem::copy_file(std::string(PELTO_ASSETS_DIR) + "/" + name, cwd_ + "/" + name);
+    }
   }
-  void TearDown() override { std::filesystem::remove_all(dir_); }
+  void TearDown() override {
+    std::filesystem::remove_all(dir_);
+    std::filesystem::remove_all(cwd_);
+  }
 
   RunResult Run(Env env, double timeout = 60) {
     env.emplace("PELTO_VIDEO", "headless");
-    return RunProgram(PELTO_PROGRAM_PATH, env, dir_, timeout);
+    return RunProgram(PELTO_PROGRAM_PATH, env, cwd_, timeout);
+  }
+
+  // The lines of stderr a test asks for. The stand-in's device makes no
+  // textures, so there the loader reports both files (and that is all it may
+  // add); the real viewer finds them in cwd_ and reports nothing.
+  static std::vector<std::string> RunLines(const RunResult& r) {
+    std::vector<std::string> lines;
+    for (const std::string& line : r.ErrLines()) {
+      const bool loader =
+          line == NoTextureLine("./tile.bmp") || line == NoTextureLine("./chara.png");
+      if (!(kStandIn && loader)) lines.push_back(line);
+    }
+    return lines;
   }
 
   // The frame count of the stats line, which must be the last line of stderr.
@@ -45,6 +80,7 @@ class ProgramTest : public ::testing::Test {
   }
 
   std::string dir_;
+  std::string cwd_;
 };
 
 TEST_F(ProgramTest, FramesScreenshotAndStats) {
@@ -54,7 +90,7 @@ TEST_F(ProgramTest, FramesScreenshotAndStats) {
   ASSERT_TRUE(r.exited) << r.err;
   EXPECT_EQ(r.exit_code, 0) << r.err;
   // Exactly the one stats line, nothing else.
-  ASSERT_EQ(r.ErrLines().size(), 1u) << r.err;
+  ASSERT_EQ(RunLines(r).size(), 1u) << r.err;
   EXPECT_EQ(StatsFrames(r), 3) << r.err;
   int width = 0;
   int height = 0;
@@ -74,7 +110,7 @@ TEST_F(ProgramTest, NumberedScreenshotsAndStartupDetail) {
   ASSERT_TRUE(r.exited);
   EXPECT_EQ(r.exit_code, 0) << r.err;
   EXPECT_EQ(StatsFrames(r), 3) << r.err;
-  const auto lines = r.ErrLines();
+  const auto lines = RunLines(r);
   ASSERT_EQ(lines.size(), 2u) << r.err;
   EXPECT_EQ(lines[0].rfind("pelto: startup ", 0), 0u) << lines[0];
   for (const char* name : {"frame001.png", "frame002.png", "frame003.png"}) {
@@ -168,14 +204,14 @@ TEST_F(ProgramTest, WindowWithoutADisplaySaysWhyAndExitsOne) {
 }
 
 TEST_F(ProgramTest, UnwritableScreenshotExitsOneAndLeavesNothing) {
-  // A directory that does not exist, and a name taken by a directory (the
-  // image is written, then cannot be renamed into place).
+  // A name taken by a directory: the directory passes the start-up check,
+  // the image is written, then cannot be renamed into place.
   std::filesystem::create_directories(dir_ + "/taken.png/inside");
-  for (const std::string& shot : {dir_ + "/missing/x.png", dir_ + "/taken.png"}) {
+  for (const std::string& shot : {dir_ + "/taken.png"}) {
     const RunResult r = Run({{"PELTO_FRAMES", "2"}, {"PELTO_SCREENSHOT", shot}});
     ASSERT_TRUE(r.exited) << shot;
     EXPECT_EQ(r.exit_code, 1) << shot << ": " << r.err;
-    const auto lines = r.ErrLines();
+    const auto lines = RunLines(r);
     ASSERT_EQ(lines.size(), 1u) << r.err;
     EXPECT_NE(lines[0].find(shot), std::string::npos) << lines[0];
     // Nothing but the directory that was already there.

@@ -101,6 +101,8 @@ TEST(PresentHooksTest, FramesKeysAndNumberedScreenshots) {
   ASSERT_EQ(messages.size(), 1u);
   EXPECT_EQ(messages[0].message, static_cast<UINT>(WM_QUIT));
 
+  // The numbered files are written by worker threads; the end of the run waits for them.
+  EXPECT_TRUE(pelto::platform::FinishRun(false));
   for (int n = 1; n <= 4; ++n) {
     const std::string path = kShotDir / ("f0" + std::to_string(n) + ".png");
     png_image image{};
@@ -111,7 +113,6 @@ TEST(PresentHooksTest, FramesKeysAndNumberedScreenshots) {
     ASSERT_TRUE(png_image_finish_read(&image, nullptr, rgb.data(), 0, nullptr));
     EXPECT_EQ(rgb, (std::vector<std::uint8_t>{static_cast<std::uint8_t>(n), 10, 20, 30, 40, 50}));
   }
-  EXPECT_TRUE(pelto::platform::FinishRun(false));
   std::filesystem::remove_all(kShotDir);
 
   EXPECT_FALSE(pelto::platform::PresentWantsVsync(false));  // PELTO_PRESENT=immediate wins

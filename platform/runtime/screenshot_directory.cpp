@@ -1,0 +1,56 @@
+#include "runtime/screenshot_directory.h"
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+
+#include "runtime/screenshot_path.h"
+
+namespace pelto::platform {
+namespace {
+
+std::string DirectoryOf(const std::string& path) {
+  const std::size_t slash = path.rfind('/');
+  if (slash == std::string::npos) return ".";
+  if (slash == 0) return "/";
+  return path.substr(0, slash);
+}
+
+// Why the directory cannot take the file, or "" when it can.
+std::string DirectoryProblem(const std::string& dir) {
+  struct stat info {};
+  if (stat(dir.c_str(), &info) != 0) {
+    if (errno == ENOENT) return "directory " + dir + " does not exist";
+    return "cannot reach directory " + dir + " (" + std::strerror(errno) + ")";
+  }
+  if (!S_ISDIR(info.st_mode)) return dir + " is not a directory";
+  // Writing a file there needs write and search permission on the directory.
+  if (access(dir.c_str(), W_OK | X_OK) != 0) {
+    return "directory " + dir + " is not writable (" + std::strerror(errno) + ")";
+  }
+  return "";
+}
+
+}  // namespace
+
+bool CheckScreenshotDirectory(const Settings& settings, std::string* error) {
+  if (!settings.screenshot) return true;
+  ScreenshotPattern pattern;
+  std::string why;
+  if (!ParseScreenshotPattern(*settings.screenshot, &pattern, &why)) return true;  // checked before
+  const std::string problem = DirectoryProblem(DirectoryOf(ScreenshotPathForFrame(pattern, 1)));
+  if (problem.empty()) return true;
+  // The same shape as the settings' own complaints, kept on one line
+  // whatever the path holds.
+  std::string line =
+      "pelto: PELTO_SCREENSHOT=\"" + *settings.screenshot + "\" is not usable: " + problem;
+  for (char& c : line) {
+    if (static_cast<unsigned char>(c) < 0x20 || c == 0x7F) c = '?';
+  }
+  *error = line;
+  return false;
+}
+
+}  // namespace pelto::platform

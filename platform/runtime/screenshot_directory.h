@@ -1,0 +1,21 @@
+// The start-up check of PELTO_SCREENSHOT's directory: a screenshot that
+// could not be written would otherwise be reported only when the run ends,
+// after a whole windowed session.
+#ifndef PELTO_PLATFORM_RUNTIME_SCREENSHOT_DIRECTORY_H_
+#define PELTO_PLATFORM_RUNTIME_SCREENSHOT_DIRECTORY_H_
+
+#include <string>
+
+#include "common/settings.h"
+
+namespace pelto::platform {
+
+// True when no screenshot is asked for, or when the directory of the
+// (first) screenshot file exists, is a directory and may be written.
+// Otherwise sets *error to one line naming PELTO_SCREENSHOT, its value and
+// what is wrong with the directory.
+bool CheckScreenshotDirectory(const Settings& settings, std::string* error);
+
+}  // namespace pelto::platform
+
+#endif  // PELTO_PLATFORM_RUNTIME_SCREENSHOT_DIRECTORY_H_

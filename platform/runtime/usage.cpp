@@ -1,0 +1,59 @@
+#include "runtime/usage.h"
+
+#include <cstdio>
+#include <string_view>
+
+#ifndef PELTO_VERSION
+#error "PELTO_VERSION must be defined by the build (the CMake project's version)"
+#endif
+
+namespace pelto::platform {
+
+std::string UsageText() {
+  return R"(Usage: pelto [--help | --version]
+
+A small 3D viewer: a random 16 x 16 tile world, two sprites that face the
+camera, an orbit camera and a projection that morphs between perspective
+and orthographic. It reads ./tile.bmp and ./chara.png from the working
+directory (a file that cannot be loaded is drawn without) and ignores its
+command line.
+
+Keys (while the window has the keyboard focus):
+  Right / Left   orbit the camera round the vertical axis
+  Up / Down      raise / lower the camera
+  A / Z          change the camera's distance from the axis
+  Space          morph the projection to the other side
+  Esc            quit (so does the close box)
+
+Settings (environment variables; an unusable value exits 2):
+  PELTO_VIDEO=window|headless   window backend (default: window when DISPLAY
+                                or WAYLAND_DISPLAY is set, else headless)
+  PELTO_FRAMES=N                quit after the N-th presented frame (N >= 1)
+  PELTO_KEYS=KEY@N[-M],...      scripted keys by 1-based frame; KEY one of
+                                left right up down a z space escape
+  PELTO_TIME=SECONDS            what time() returns, to reproduce a map
+  PELTO_SCREENSHOT=PATH.png     write the last frame there at exit; a path
+                                with one %d or %0Nd gets every frame
+  PELTO_PRESENT=vsync|immediate pacing (default: vsync in a window,
+                                immediate headless)
+  PELTO_STATS=0|1|2             0 off (default); 1 the stats line at exit;
+                                2 also the start-up breakdown
+)";
+}
+
+std::string VersionLine() { return std::string("pelto ") + PELTO_VERSION + "\n"; }
+
+bool AnswerInformationalArgument(int argc, char** argv) {
+  for (int i = 1; i < argc; ++i) {
+    const std::string_view arg = argv[i] != nullptr ? argv[i] : "";
+    if (arg == "--help" || arg == "--version") {
+      const std::string text = arg == "--help" ? UsageText() : VersionLine();
+      std::fputs(text.c_str(), stdout);
+      std::fflush(stdout);
+      return true;
+    }
+  }
+  return false;
+}
+
+}  // namespace pelto::platform

@@ -1,0 +1,88 @@
+// What the program does with its command line: --help and --version are
+// answered on stdout before the settings are read or a window opens; every
+// other argument is ignored.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "tests/program/program_run.h"
+
+namespace pelto::testing {
+namespace {
+
+using Env = std::map<std::string, std::string>;
+
+class CommandLineTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    dir_ = MakeTempDir("command-line-test");
+    ASSERT_FALSE(dir_.empty());
+  }
+  void TearDown() override { std::filesystem::remove_all(dir_); }
+
+  // A window backend with no display and an unusable setting: had the
+  // program gone on to start, it would have failed (exit 1 or 2).
+  RunResult RunWithArgs(const std::vector<std::string>& args) {
+    return RunProgram(PELTO_PROGRAM_PATH, {{"PELTO_VIDEO", "window"}, {"PELTO_FRAMES", "soon"}},
+                      dir_, 30, args);
+  }
+
+  std::string dir_;
+};
+
+TEST_F(CommandLineTest, HelpNamesTheKeysSettingsAndFilesAndStopsThere) {
+  for (const std::vector<std::string>& args :
+       {std::vector<std::string>{"--help"}, std::vector<std::string>{"extra", "--help"}}) {
+    const RunResult r = RunWithArgs(args);
+    ASSERT_TRUE(r.exited) << "signal " << r.term_signal;
+    EXPECT_EQ(r.exit_code, 0) << r.err;
+    EXPECT_EQ(r.err, "");
+    EXPECT_EQ(r.out.rfind("Usage: pelto", 0), 0u) << r.out;
+    for (const char* word : {"PELTO_VIDEO",
+                             "window|headless",
+                             "PELTO_FRAMES",
+                             "PELTO_KEYS",
+                             "left right up down a z "
+                             "space escape",
+                             "PELTO_TIME",
+                             "PELTO_SCREENSHOT",
+                             "%0Nd",
+                             "PELTO_PRESENT",
+                             "vsync|immediate",
+                             "PELTO_STATS",
+                             "0|1|2",
+                             "0 off",
+                             "./tile.bmp",
+                             "./chara.png",
+                             "Esc",
+                             "Space",
+                             "Right / Left",
+                             "Up / Down",
+                             "A / Z"}) {
+      EXPECT_NE(r.out.find(word), std::string::npos) << "missing \"" << word << "\" in\n" << r.out;
+    }
+  }
+}
+
+TEST_F(CommandLineTest, VersionIsTheProjectVersion) {
+  const RunResult r = RunWithArgs({"--version"});
+  ASSERT_TRUE(r.exited) << "signal " << r.term_signal;
+  EXPECT_EQ(r.exit_code, 0) << r.err;
+  EXPECT_EQ(r.out, std::string("pelto ") + PELTO_EXPECTED_VERSION + "\n");
+  EXPECT_EQ(r.err, "");
+}
+
+TEST_F(CommandLineTest, OtherArgumentsAreIgnored) {
+  const RunResult r =
+      RunProgram(PELTO_PROGRAM_PATH, {{"PELTO_VIDEO", "headless"}, {"PELTO_FRAMES", "1"}}, dir_, 60,
+                 {"-h", "--verbose", "help", "--helpme", "-"});
+  ASSERT_TRUE(r.exited) << "signal " << r.term_signal;
+  EXPECT_EQ(r.exit_code, 0) << r.err;
+  EXPECT_EQ(r.out, "");
+}
+
+}  // namespace
+}  // namespace pelto::testing

@@ -1,0 +1,90 @@
+// Settings that cannot work are refused at start-up, before a window opens:
+// a screenshot directory that cannot take the file, and the wording of the
+// errors a user is most likely to meet.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <string>
+
+#include "tests/program/program_run.h"
+
+namespace pelto::testing {
+namespace {
+
+using Env = std::map<std::string, std::string>;
+
+class StartUpCheckTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    dir_ = MakeTempDir("start-up-check-test");
+    ASSERT_FALSE(dir_.empty());
+  }
+  void TearDown() override { std::filesystem::remove_all(dir_); }
+  std::string dir_;
+};
+
+struct UnusableDirectory {
+  const char* name;
+  const char* path;    // under the test's directory unless absolute
+  const char* reason;  // part of the one line
+};
+
+void PrintTo(const UnusableDirectory& c, std::ostream* os) { *os << c.path; }
+
+class ScreenshotDirectoryTest : public StartUpCheckTest,
+                                public ::testing::WithParamInterface<UnusableDirectory> {};
+
+TEST_P(ScreenshotDirectoryTest, RefusedBeforeTheWindowOpens) {
+  std::ofstream(dir_ + "/plain-file") << "x";
+  const std::string path = GetParam().path;
+  const std::string shot = path[0] == '/' ? path : dir_ + "/" + path;
+  // A window with no display: had the run started, it would have failed
+  // there (exit 1) instead.
+  const RunResult r =
+      RunProgram(PELTO_PROGRAM_PATH, {{"PELTO_VIDEO", "window"}, {"PELTO_SCREENSHOT", shot}}, dir_);
+  ASSERT_TRUE(r.exited) << "signal " << r.term_signal;
+  EXPECT_EQ(r.exit_code, 2) << r.err;
+  const auto lines = r.ErrLines();
+  ASSERT_EQ(lines.size(), 1u) << r.err;
+  EXPECT_NE(lines[0].find("PELTO_SCREENSHOT=\"" + shot + "\""), std::string::npos) << lines[0];
+  EXPECT_NE(lines[0].find(GetParam().reason), std::string::npos) << lines[0];
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, ScreenshotDirectoryTest,
+    ::testing::Values(
+        UnusableDirectory{"Missing", "missing/s.png", "does not exist"},
+        UnusableDirectory{"MissingForNumbered", "missing/f%04d.png", "does not exist"},
+        UnusableDirectory{"AFileNotADirectory", "plain-file/s.png", "is not a directory"},
+        // A directory that even root may not write into.
+        UnusableDirectory{"NotWritable", "/proc/self/s.png", "is not writable"}),
+    [](const ::testing::TestParamInfo<UnusableDirectory>& param) { return param.param.name; });
+
+TEST_F(StartUpCheckTest, FrameCountsThatAreNotPositiveSaySo) {
+  for (const char* value : {"-1", "abc", "0", "+5"}) {
+    const RunResult r = RunProgram(PELTO_PROGRAM_PATH,
+                                   {{"PELTO_VIDEO", "headless"}, {"PELTO_FRAMES", value}}, dir_);
+    EXPECT_EQ(r.exit_code, 2) << r.err;
+    const auto lines = r.ErrLines();
+    ASSERT_EQ(lines.size(), 1u) << r.err;
+    EXPECT_EQ(lines[0].rfind(std::string("pelto: PELTO_FRAMES=\"") + value +
+                                 "\" is not usable: not a positive whole number",
+                             0),
+              0u)
+        << lines[0];
+    EXPECT_EQ(lines[0].find("decimal digits"), std::string::npos) << lines[0];
+  }
+}
+
+TEST_F(StartUpCheckTest, RelativeScreenshotPathInAWritableDirectoryRuns) {
+  const RunResult r = RunProgram(
+      PELTO_PROGRAM_PATH,
+      {{"PELTO_VIDEO", "headless"}, {"PELTO_FRAMES", "1"}, {"PELTO_SCREENSHOT", "s.png"}}, dir_);
+  EXPECT_EQ(r.exit_code, 0) << r.err;
+  EXPECT_TRUE(std::filesystem::exists(dir_ + "/s.png"));
+}
+
+}  // namespace
+}  // namespace pelto::testing
