@@ -2,6 +2,7 @@
 // mesh, building the projection table, and one whole frame of the viewer's
 // code against a device that draws nothing.
 #include <benchmark/benchmark.h>
+#include <pelto_crt.h>
 #include <windows.h>
 
 #include <cstdint>

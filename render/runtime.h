@@ -15,6 +15,8 @@ inline long long RuntimeTime() { return static_cast<long long>(time(nullptr)); }
 inline void RuntimeSrand(unsigned int seed) { srand(seed); }
 inline int RuntimeRand() { return rand(); }
 #else
+#include <pelto_crt.h>
+
 inline long long RuntimeTime() { return pelto::crt::Time(nullptr); }
 inline void RuntimeSrand(unsigned int seed) { pelto::crt::Srand(seed); }
 inline int RuntimeRand() { return pelto::crt::Rand(); }

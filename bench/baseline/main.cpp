@@ -13,6 +13,7 @@
 // every_frame sends it with glBufferData on every frame. PELTO_SCREENSHOT
 // (a plain .png path) gets the last frame, to compare with the viewer's.
 #include <d3dx9.h>
+#include <pelto_crt.h>
 #include <windows.h>
 
 #include <cmath>
@@ -27,7 +28,7 @@
 #include "bench/baseline/gl_scene.h"
 #include "bench/baseline/headless_gl.h"
 #include "bench/baseline/image_files.h"
-#include "common/settings.h"
+#include "settings/settings.h"
 #include "runtime/frame_stats.h"
 #include "world/map_mesh.h"
 #include "world/sprites.h"
@@ -153,7 +154,7 @@ int main() {
 
   if (settings.screenshot) {
     const auto rgb = scene.ReadRgb(kBackBufferWidth, kBackBufferHeight);
-    if (!pelto::baseline::WriteRgbPng(*settings.screenshot, rgb, kBackBufferWidth,
+    if (!pelto::baseline::WriteRgbPng(settings.screenshot->path, rgb, kBackBufferWidth,
                                       kBackBufferHeight, &error)) {
       return Fail(error);
     }

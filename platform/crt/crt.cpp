@@ -1,11 +1,11 @@
 // The runtime's clock and its linear congruential generator, with the
 // constants of the Windows C runtime, so a seed gives the same sequence as
 // there.
-#include <windows.h>
+#include <pelto_crt.h>
 
 #include <ctime>
 
-#include "common/settings.h"
+#include "settings/settings.h"
 
 namespace pelto::crt {
 namespace {

@@ -10,6 +10,7 @@
 
 #include "d3d9/texture.h"
 #include "gl/gl_api.h"
+#include "settings/settings.h"
 
 namespace pelto::d3d9 {
 namespace {
@@ -165,7 +166,7 @@ bool Device::InitGl(std::string* why) {
   // Vsync where the driver gives it; where it does not (and headless) the
   // runtime paces the presents itself.
   platform::GlSurface& surface = context_->surface();
-  surface.SetSwapInterval(platform::PresentWantsVsync(surface.IsHeadless()));
+  surface.SetSwapInterval(platform::CurrentSettings().present == platform::PresentMode::kVsync);
   return true;
 }
 

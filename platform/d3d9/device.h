@@ -41,12 +41,12 @@
 #include <string>
 #include <vector>
 
-#include "common/gl_surface.h"
-#include "common/present_hooks.h"
+#include "gl/gl_surface.h"
+#include "d3d9/present_hooks.h"
 #include "d3d9/device_state.h"
 #include "d3d9/ffp_key.h"
 #include "d3d9/ffp_uniforms.h"
-#include "d3d9/gl_context.h"
+#include "gl/gl_context.h"
 #include "d3d9/vertex_stream.h"
 
 namespace pelto::d3d9 {

@@ -10,7 +10,7 @@
 #include <memory>
 #include <vector>
 
-#include "common/gl_surface.h"
+#include "gl/gl_surface.h"
 
 namespace pelto::platform {
 

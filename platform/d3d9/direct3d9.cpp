@@ -7,6 +7,7 @@
 #include "d3d9/device.h"
 #include "d3d9/device_factory.h"
 #include "gl/gl_api.h"
+#include "win32/gl_surface_for_window.h"
 
 namespace pelto::d3d9 {
 namespace {

@@ -18,7 +18,7 @@
 #include <memory>
 #include <vector>
 
-#include "d3d9/gl_context.h"
+#include "gl/gl_context.h"
 #include "gl/gl_api.h"
 
 namespace pelto::d3d9 {

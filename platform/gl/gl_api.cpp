@@ -1,8 +1,8 @@
 #include "gl/gl_api.h"
 
 #include <cstdio>
-#include <cstdlib>
-#include <cstring>
+
+#include "settings/settings.h"
 
 namespace pelto::gl {
 namespace {
@@ -14,10 +14,7 @@ std::uint64_t g_calls = 0;
 std::uint64_t CallCount() { return g_calls; }
 
 bool DebugChecksEnabled() {
-  static const bool enabled = [] {
-    const char* value = std::getenv("PELTO_GL_DEBUG");
-    return value != nullptr && std::strcmp(value, "1") == 0;
-  }();
+  static const bool enabled = platform::CurrentSettings().gl_debug;
   return enabled;
 }
 

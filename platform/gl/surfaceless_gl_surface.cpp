@@ -9,7 +9,7 @@
 #include <cstring>
 #include <string>
 
-#include "common/gl_surface.h"
+#include "gl/gl_surface.h"
 
 namespace pelto::platform {
 namespace {

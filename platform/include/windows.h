@@ -255,14 +255,4 @@ SHORT WINAPI GetAsyncKeyState(int vKey);
 // runtime's start-up code.
 int WINAPI WinMain(HINSTANCE hInstance, HINSTANCE hPrevInstance, LPSTR lpCmdLine, int nShowCmd);
 
-// The C runtime's clock and generator as the Windows runtime defines them
-// (glibc's rand is a different generator). The viewer reaches these through
-// its runtime binding, never through libc's names.
-namespace pelto::crt {
-std::int64_t Time(std::int64_t* out);
-void Srand(unsigned int seed);
-int Rand();
-inline constexpr int kRandMax = 0x7FFF;
-}  // namespace pelto::crt
-
 #endif  // PELTO_PLATFORM_WINDOWS_H_

@@ -9,7 +9,7 @@
 #include <cstdio>
 #include <string>
 
-#include "common/settings.h"
+#include "settings/settings.h"
 #include "runtime/run_state.h"
 #include "runtime/screenshot_directory.h"
 #include "runtime/usage.h"
@@ -45,6 +45,7 @@ std::string CommandLine(int argc, char** argv) {
 int main(int argc, char** argv) {
   pelto::platform::RecordProcessStart();
   if (pelto::platform::AnswerInformationalArgument(argc, argv)) return 0;
+  pelto::platform::InstallRunHooks();
 
   pelto::platform::Settings settings;
   std::string error;

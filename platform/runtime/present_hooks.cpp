@@ -2,7 +2,7 @@
 // captures them (PELTO_SCREENSHOT), times them (PELTO_STATS) and paces them
 // (PELTO_PRESENT=vsync). Everything runs on the window's thread, except
 // that the files of a numbered sequence are encoded on writer threads.
-#include "common/present_hooks.h"
+#include "d3d9/present_hooks.h"
 
 #include <windows.h>
 
@@ -13,14 +13,14 @@
 #include <utility>
 #include <vector>
 
-#include "common/settings.h"
+#include "settings/settings.h"
 #include "runtime/frame_pacer.h"
 #include "runtime/frame_stats.h"
 #include "runtime/png_file.h"
 #include "runtime/png_writer_pool.h"
 #include "runtime/run_state.h"
-#include "runtime/screenshot_path.h"
 #include "win32/display_refresh.h"
+#include "win32/frame_counter.h"
 
 namespace pelto::platform {
 namespace {
@@ -33,8 +33,6 @@ struct StartupMark {
 struct RunRecord {
   std::int64_t start_ns = MonotonicNowNs();
   FrameTimes presents{false};  // set up at the first present
-  std::optional<ScreenshotPattern> screenshot;
-  bool screenshot_checked = false;
   bool screenshot_failed = false;
   std::vector<std::uint8_t> last_rgb;  // the last frame, for a plain screenshot path
   int last_width = 0;
@@ -55,18 +53,7 @@ RunRecord& Run() {
   return record;
 }
 
-const std::optional<ScreenshotPattern>& Screenshot() {
-  RunRecord& run = Run();
-  if (!run.screenshot_checked) {
-    run.screenshot_checked = true;
-    if (const auto& path = CurrentSettings().screenshot) {
-      ScreenshotPattern pattern;
-      std::string why;
-      if (ParseScreenshotPattern(*path, &pattern, &why)) run.screenshot = pattern;
-    }
-  }
-  return run.screenshot;
-}
+const std::optional<ScreenshotPattern>& Screenshot() { return CurrentSettings().screenshot; }
 
 void FailScreenshot(const std::string& message) {
   RunRecord& run = Run();
@@ -134,13 +121,7 @@ void PrintStartupLine(const RunRecord& run) {
   std::fprintf(stderr, "%s\n", line.c_str());
 }
 
-}  // namespace
-
-void RecordProcessStart() { Run().start_ns = MonotonicNowNs(); }
-
-long PresentedFrameCount() { return Run().presents.count(); }
-
-void OnFramePresented(FrameSource& frame) {
+void RecordFramePresented(FrameSource& frame) {
   RunRecord& run = Run();
   const Settings& settings = CurrentSettings();
   if (run.presents.count() == 0) {
@@ -163,13 +144,7 @@ void OnFramePresented(FrameSource& frame) {
   }
 }
 
-bool PresentWantsVsync(bool headless) {
-  const Settings& settings = CurrentSettings();
-  if (settings.present_explicit) return settings.present == PresentMode::kVsync;
-  return !headless;
-}
-
-void MarkStartupPhase(const char* name) {
+void RecordStartupPhase(const char* name) {
   RunRecord& run = Run();
   if (run.presents.count() > 0) return;  // start-up ends with the first present
   const std::string phase = name != nullptr ? name : "";
@@ -181,6 +156,17 @@ void MarkStartupPhase(const char* name) {
     }
   }
   run.marks.push_back({phase, now});
+}
+
+}  // namespace
+
+void RecordProcessStart() { Run().start_ns = MonotonicNowNs(); }
+
+long PresentedFrameCount() { return Run().presents.count(); }
+
+void InstallRunHooks() {
+  SetPresentHooks({&RecordFramePresented, &RecordStartupPhase});
+  SetPresentedFrameCounter(&PresentedFrameCount);
 }
 
 bool FinishRun(bool winmain_failed) {
@@ -200,7 +186,7 @@ bool FinishRun(bool winmain_failed) {
     if (run.presents.count() == 0) {
       if (!winmain_failed) {
         std::fprintf(stderr, "pelto: no frame was presented, so %s was not written\n",
-                     CurrentSettings().screenshot->c_str());
+                     pattern->path.c_str());
       }
       ok = false;
     } else if (!pattern->numbered) {

@@ -11,6 +11,11 @@ void RecordProcessStart();
 // Presents so far; frame k is drawn after k - 1 presents.
 long PresentedFrameCount();
 
+// Registers the runtime with the layers below: the device's present hooks
+// (d3d9/present_hooks.h) and the message queue's frame counter
+// (win32/frame_counter.h). Call before WinMain.
+void InstallRunHooks();
+
 // After WinMain: writes the screenshot that waits for the end of the run and
 // prints the stats lines that were asked for. Returns false when a
 // screenshot could not be written (the reason is already on stderr).

@@ -6,7 +6,7 @@
 #include <cerrno>
 #include <cstring>
 
-#include "runtime/screenshot_path.h"
+#include "settings/screenshot_path.h"
 
 namespace pelto::platform {
 namespace {
@@ -37,15 +37,13 @@ std::string DirectoryProblem(const std::string& dir) {
 
 bool CheckScreenshotDirectory(const Settings& settings, std::string* error) {
   if (!settings.screenshot) return true;
-  ScreenshotPattern pattern;
-  std::string why;
-  if (!ParseScreenshotPattern(*settings.screenshot, &pattern, &why)) return true;  // checked before
-  const std::string problem = DirectoryProblem(DirectoryOf(ScreenshotPathForFrame(pattern, 1)));
+  const std::string problem =
+      DirectoryProblem(DirectoryOf(ScreenshotPathForFrame(*settings.screenshot, 1)));
   if (problem.empty()) return true;
   // The same shape as the settings' own complaints, kept on one line
   // whatever the path holds.
   std::string line =
-      "pelto: PELTO_SCREENSHOT=\"" + *settings.screenshot + "\" is not usable: " + problem;
+      "pelto: PELTO_SCREENSHOT=\"" + settings.screenshot->path + "\" is not usable: " + problem;
   for (char& c : line) {
     if (static_cast<unsigned char>(c) < 0x20 || c == 0x7F) c = '?';
   }

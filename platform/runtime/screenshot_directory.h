@@ -6,7 +6,7 @@
 
 #include <string>
 
-#include "common/settings.h"
+#include "settings/settings.h"
 
 namespace pelto::platform {
 

@@ -20,8 +20,8 @@ constexpr int kClientHeight = 441;
 
 class HeadlessBackend final : public WindowBackend {
  public:
-  bool OpenWindow(HWND hwnd, const WindowSpec& spec, std::string*) override {
-    windows_[hwnd] = RECT{spec.x, spec.y, spec.x + spec.width, spec.y + spec.height};
+  bool OpenWindow(HWND hwnd, const WindowParams& params, std::string*) override {
+    windows_[hwnd] = RECT{params.x, params.y, params.x + params.width, params.y + params.height};
     return true;
   }
   void CloseWindow(HWND hwnd) override { windows_.erase(hwnd); }

@@ -16,6 +16,7 @@
 #include <cstdlib>
 #include <map>
 
+#include "settings/settings.h"
 #include "win32/sdl_keymap.h"
 #include "win32/window_backend.h"
 
@@ -68,17 +69,17 @@ class SdlBackend final : public WindowBackend {
   // and unloading SDL's libraries then would only make their allocations
   // untraceable to leak checkers.
 
-  bool OpenWindow(HWND hwnd, const WindowSpec& spec, std::string* error) override {
+  bool OpenWindow(HWND hwnd, const WindowParams& params, std::string* error) override {
     Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN;
-    if (spec.resizable) flags |= SDL_WINDOW_RESIZABLE;
-    SDL_Window* window =
-        SDL_CreateWindow(spec.title.c_str(), spec.x, spec.y, spec.width > 0 ? spec.width : 1,
-                         spec.height > 0 ? spec.height : 1, flags);
+    if (params.resizable) flags |= SDL_WINDOW_RESIZABLE;
+    SDL_Window* window = SDL_CreateWindow(params.title.c_str(), params.x, params.y,
+                                          params.width > 0 ? params.width : 1,
+                                          params.height > 0 ? params.height : 1, flags);
     if (window == nullptr) {
       *error = SDL_GetError();
       return false;
     }
-    windows_[hwnd] = Entry{std::make_shared<SdlWindow>(window), spec, false};
+    windows_[hwnd] = Entry{std::make_shared<SdlWindow>(window), params, false};
     return true;
   }
 
@@ -174,7 +175,7 @@ class SdlBackend final : public WindowBackend {
  private:
   struct Entry {
     std::shared_ptr<SdlWindow> window;
-    WindowSpec spec;
+    WindowParams params;
     bool frame_fitted;
   };
 
@@ -197,11 +198,11 @@ class SdlBackend final : public WindowBackend {
     int top = 0, left = 0, bottom = 0, right = 0;
     if (SDL_GetWindowBordersSize(entry.window->window, &top, &left, &bottom, &right) != 0) return;
     if (top == 0 && left == 0 && bottom == 0 && right == 0) return;
-    const int width = entry.spec.width - left - right;
-    const int height = entry.spec.height - top - bottom;
+    const int width = entry.params.width - left - right;
+    const int height = entry.params.height - top - bottom;
     if (width <= 0 || height <= 0) return;
     SDL_SetWindowSize(entry.window->window, width, height);
-    SDL_SetWindowPosition(entry.window->window, entry.spec.x + left, entry.spec.y + top);
+    SDL_SetWindowPosition(entry.window->window, entry.params.x + left, entry.params.y + top);
   }
 
   void OnWindowEvent(const SDL_WindowEvent& event, BackendEvents& events) {
@@ -239,7 +240,7 @@ bool IsSet(const char* name) {
 }  // namespace
 
 std::unique_ptr<WindowBackend> StartSdlBackend(std::string* error) {
-  if (!IsSet("DISPLAY") && !IsSet("WAYLAND_DISPLAY") && !IsSet("SDL_VIDEODRIVER")) {
+  if (!CurrentSettings().display && !IsSet("SDL_VIDEODRIVER")) {
     *error = "no display for PELTO_VIDEO=window (DISPLAY and WAYLAND_DISPLAY are unset)";
     return nullptr;
   }

@@ -99,7 +99,7 @@ class WebBackend final : public WindowBackend {
     emscripten_set_blur_callback(kCanvas, this, false, &WebBackend::OnBlur);
   }
 
-  bool OpenWindow(HWND hwnd, const WindowSpec& params, std::string*) override {
+  bool OpenWindow(HWND hwnd, const WindowParams& params, std::string*) override {
     windows_[hwnd] = RECT{params.x, params.y, params.x + params.width, params.y + params.height};
     if (canvas_window_ == nullptr) canvas_window_ = hwnd;
     return true;

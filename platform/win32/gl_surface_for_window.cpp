@@ -1,4 +1,6 @@
-#include "common/gl_surface.h"
+#include "win32/gl_surface_for_window.h"
+
+#include "gl/gl_surface.h"
 #include "win32/window_system.h"
 
 namespace pelto::platform {

@@ -14,7 +14,7 @@
 #include <cstddef>
 #include <vector>
 
-#include "common/settings.h"
+#include "settings/settings.h"
 
 namespace pelto::platform {
 

@@ -11,8 +11,8 @@
 #include <span>
 #include <string>
 
-#include "common/gl_surface.h"
-#include "common/settings.h"
+#include "gl/gl_surface.h"
+#include "settings/video_backends.h"
 
 namespace pelto::platform {
 
@@ -33,7 +33,7 @@ class BackendEvents {
 };
 
 // The window as CreateWindowExA asked for it: outer rectangle, frame included.
-struct WindowSpec {
+struct WindowParams {
   std::string title;
   int x = 0;
   int y = 0;
@@ -47,7 +47,7 @@ class WindowBackend {
   virtual ~WindowBackend() = default;
 
   // Opens a hidden native window for `hwnd`. False, with *error, when it cannot.
-  virtual bool OpenWindow(HWND hwnd, const WindowSpec& spec, std::string* error) = 0;
+  virtual bool OpenWindow(HWND hwnd, const WindowParams& params, std::string* error) = 0;
   // The native window goes away; a GL surface made for it stays usable
   // (drawing to nothing) until it is released.
   virtual void CloseWindow(HWND hwnd) = 0;
@@ -69,19 +69,14 @@ class WindowBackend {
   virtual int RefreshRateHz() = 0;
 };
 
-struct BackendEntry {
-  VideoBackend video;
-  const char* name;
-  // Starts the backend; null, with *error, when it cannot run here.
-  std::unique_ptr<WindowBackend> (*start)(std::string* error);
-};
-
 std::unique_ptr<WindowBackend> StartSdlBackend(std::string* error);
 std::unique_ptr<WindowBackend> StartHeadlessBackend(std::string* error);
 std::unique_ptr<WindowBackend> StartWebBackend(std::string* error);  // the browser build's
 
-// Every backend, in the order PELTO_VIDEO names them.
-std::span<const BackendEntry> WindowBackends();
+// Every backend, keyed by its PELTO_VIDEO value, in the order the settings'
+// message names them. The table is registered with the settings
+// (settings/video_backends.h) before main() runs.
+std::span<const VideoBackendEntry> WindowBackends();
 
 // The backend that the settings choose, started on first use. Null when it
 // could not start; the reason went to stderr once, on the first call.

@@ -1,35 +1,37 @@
 #include <cstdio>
 
 #include "win32/display_refresh.h"
+#include "settings/settings.h"
 #include "win32/window_backend.h"
 
 namespace pelto::platform {
 namespace {
 
-constexpr BackendEntry kBackends[] = {
+constexpr VideoBackendEntry kBackends[] = {
 #ifdef __EMSCRIPTEN__
-    {VideoBackend::kWeb, "web", &StartWebBackend},
+    {"web", true, &StartWebBackend},  // the browser build's only backend: the page's canvas
 #else
-    {VideoBackend::kWindow, "sdl", &StartSdlBackend},
-    {VideoBackend::kHeadless, "headless", &StartHeadlessBackend},
+    {"window", true, &StartSdlBackend},
+    {"headless", false, &StartHeadlessBackend},
 #endif
 };
 
+// Any program with the window system links this file (ActiveWindowBackend
+// is here), so its settings always know the table.
+[[maybe_unused]] const bool kRegistered = (RegisterVideoBackends(kBackends), true);
+
 }  // namespace
 
-std::span<const BackendEntry> WindowBackends() { return kBackends; }
+std::span<const VideoBackendEntry> WindowBackends() { return kBackends; }
 
 WindowBackend* ActiveWindowBackend() {
   static const std::unique_ptr<WindowBackend> backend = [] {
-    const VideoBackend wanted = CurrentSettings().video;
-    for (const BackendEntry& entry : kBackends) {
-      if (entry.video != wanted) continue;
-      std::string error;
-      std::unique_ptr<WindowBackend> started = entry.start(&error);
-      if (!started) std::fprintf(stderr, "pelto: %s\n", error.c_str());
-      return started;
-    }
-    return std::unique_ptr<WindowBackend>();
+    const VideoBackendEntry* entry = CurrentSettings().video;
+    if (entry == nullptr) return std::unique_ptr<WindowBackend>();
+    std::string error;
+    std::unique_ptr<WindowBackend> started = entry->start(&error);
+    if (!started) std::fprintf(stderr, "pelto: %s\n", error.c_str());
+    return started;
   }();
   return backend.get();
 }

@@ -8,7 +8,7 @@
 
 #include <cstdio>
 
-#include "common/settings.h"
+#include "settings/settings.h"
 
 namespace pelto::platform {
 namespace {
@@ -83,18 +83,18 @@ HWND WindowSystem::CreateWindow(DWORD ex_style, LPCSTR class_name, LPCSTR title,
     if (backend_ == nullptr) return nullptr;  // why is already on stderr
   }
 
-  WindowSpec spec;
-  spec.title = title != nullptr ? title : "";
-  spec.x = DefaultIfUnset(x, 0);
-  spec.y = DefaultIfUnset(y, 0);
-  spec.width = width == CW_USEDEFAULT ? 640 : (width > 0 ? width : 0);
-  spec.height = width == CW_USEDEFAULT ? 480 : (height > 0 ? height : 0);
-  spec.resizable = (style & WS_THICKFRAME) != 0;
+  WindowParams params;
+  params.title = title != nullptr ? title : "";
+  params.x = DefaultIfUnset(x, 0);
+  params.y = DefaultIfUnset(y, 0);
+  params.width = width == CW_USEDEFAULT ? 640 : (width > 0 ? width : 0);
+  params.height = width == CW_USEDEFAULT ? 480 : (height > 0 ? height : 0);
+  params.resizable = (style & WS_THICKFRAME) != 0;
 
   const HWND hwnd = reinterpret_cast<HWND>(kFirstWindowHandle + kWindowHandleStep * next_window_++);
   std::string error;
-  if (!backend_->OpenWindow(hwnd, spec, &error)) {
-    std::fprintf(stderr, "pelto: cannot create the window \"%s\": %s\n", spec.title.c_str(),
+  if (!backend_->OpenWindow(hwnd, params, &error)) {
+    std::fprintf(stderr, "pelto: cannot create the window \"%s\": %s\n", params.title.c_str(),
                  error.c_str());
     return nullptr;
   }
@@ -107,10 +107,10 @@ HWND WindowSystem::CreateWindow(DWORD ex_style, LPCSTR class_name, LPCSTR title,
   create.hInstance = instance;
   create.hMenu = menu;
   create.hwndParent = parent;
-  create.cy = spec.height;
-  create.cx = spec.width;
-  create.y = spec.y;
-  create.x = spec.x;
+  create.cy = params.height;
+  create.cx = params.width;
+  create.y = params.y;
+  create.x = params.x;
   create.style = static_cast<LONG>(style);
   create.lpszName = title;
   create.lpszClass = class_name;

@@ -13,7 +13,7 @@
 #include <vector>
 
 #include "bench/support/null_device.h"
-#include "common/present_hooks.h"
+#include "d3d9/present_hooks.h"
 
 namespace {
 

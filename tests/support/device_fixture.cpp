@@ -3,7 +3,7 @@
 #include <ostream>
 #include <string>
 
-#include "common/gl_surface.h"
+#include "gl/gl_surface.h"
 #include "d3d9/device_factory.h"
 
 namespace pelto::test {

@@ -4,6 +4,7 @@
 
 #include <d3dx9.h>
 #include <gtest/gtest.h>
+#include <pelto_crt.h>
 
 #include <cmath>
 #include <cstring>

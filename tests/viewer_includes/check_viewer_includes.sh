@@ -2,7 +2,9 @@
 # Checks that the viewer half (app/ render/ scene/ world/ under ROOT) reaches
 # the platform only through <windows.h>, <d3d9.h> and <d3dx9.h>: every
 # #include names one of those three, a standard library header, or a file of
-# the viewer itself by its path from ROOT ("world/block.h"). Anything else (a
+# the viewer itself by its path from ROOT ("world/block.h"). The one exception
+# is render/runtime.h, whose non-Windows branch binds the runtime's clock and
+# generator through <pelto_crt.h>. Anything else (a
 # platform header, a relative or parent path, a third-party library, a macro)
 # is reported as file:line and the check fails.
 #   check_viewer_includes.sh ROOT
@@ -11,6 +13,8 @@ set -euo pipefail
 
 viewer_dirs=(app render scene world)
 platform_headers=(windows.h d3d9.h d3dx9.h)
+runtime_binding=render/runtime.h
+runtime_binding_header=pelto_crt.h
 # The C++20 standard library and the C headers it carries.
 standard_headers=(
   algorithm any array atomic barrier bit bitset charconv chrono codecvt compare complex
@@ -73,6 +77,7 @@ for file in "${files[@]}"; do
     elif [[ $rest =~ $angle_re ]]; then
       name=${BASH_REMATCH[1]}
       [[ -n ${allowed_angle[$name]:-} ]] ||
+        [[ $file == "$runtime_binding" && $name == "$runtime_binding_header" ]] ||
         report "$file" "$n" "$line" "not <windows.h>, <d3d9.h>, <d3dx9.h> or a standard header"
     elif [[ $rest =~ $quote_re ]]; then
       name=${BASH_REMATCH[1]}

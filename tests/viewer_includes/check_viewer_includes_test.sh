@@ -20,6 +20,7 @@ make_clean_tree() {
   printf '#include "app/app.h"\n#include <cstdio>\n' >"$t/app/app.cpp"
   printf '#include <d3d9.h>\n#  include <stdlib.h>  // rand\n' >"$t/render/device.h"
   printf '#include <d3dx9.h>\n#include<cmath>\n' >"$t/scene/scene.cpp"
+  printf '#include <windows.h>\n#include <pelto_crt.h>\n' >"$t/render/runtime.h"
   printf '// #include "platform/crt/crt.h" is only a comment\n#include "render/device.h"\n' \
     >"$t/world/world.cpp"
   printf 'target_include_directories(x PRIVATE platform/include)\n' >"$t/world/CMakeLists.txt"
@@ -42,6 +43,7 @@ bad_lines=(
   '  #  include <GL/gl.h>'
   '#include PLATFORM_HEADER'
   '#include_next <windows.h>'
+  '#include <pelto_crt.h>'
 )
 for line in "${bad_lines[@]}"; do
   tree=$work/bad

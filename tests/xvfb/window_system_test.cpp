@@ -15,7 +15,7 @@
 #include <string>
 #include <vector>
 
-#include "common/gl_surface.h"
+#include "win32/gl_surface_for_window.h"
 
 namespace {
 

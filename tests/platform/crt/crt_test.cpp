@@ -1,5 +1,5 @@
 // The runtime's generator matches the Windows C runtime's sequence.
-#include <windows.h>
+#include <pelto_crt.h>
 
 #include <gtest/gtest.h>
 

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "common/gl_surface.h"
+#include "gl/gl_surface.h"
 #include "d3d9/device_state.h"
 #include "d3d9/ffp_key.h"
 #include "d3d9/ffp_shader_source.h"

@@ -1,7 +1,7 @@
 // The runtime around Present, driven as the device drives it: frame
 // counting with PELTO_FRAMES, the key script against the present count, and
 // numbered screenshots. One run of presents, so one test in order.
-#include "common/present_hooks.h"
+#include "d3d9/present_hooks.h"
 
 #include <png.h>
 #include <unistd.h>
@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "runtime/run_state.h"
+#include "settings/settings.h"
 #include "tests/support/test_window.h"
 
 namespace {
@@ -62,6 +63,7 @@ void Present(int number) {
 }
 
 TEST(PresentHooksTest, FramesKeysAndNumberedScreenshots) {
+  pelto::platform::InstallRunHooks();  // as main() does
   HWND hwnd = pelto::test::OpenTestWindow("Hooks_Test");
   ASSERT_NE(hwnd, nullptr);
 
@@ -115,7 +117,7 @@ TEST(PresentHooksTest, FramesKeysAndNumberedScreenshots) {
   }
   std::filesystem::remove_all(kShotDir);
 
-  EXPECT_FALSE(pelto::platform::PresentWantsVsync(false));  // PELTO_PRESENT=immediate wins
+  EXPECT_EQ(pelto::platform::CurrentSettings().present, pelto::platform::PresentMode::kImmediate);
 }
 
 }  // namespace

@@ -1,8 +1,11 @@
 // What happens around each Present of the device: pacing, frame counting
 // (PELTO_FRAMES), screenshots (PELTO_SCREENSHOT) and frame timing
-// (PELTO_STATS). The device calls these; the runtime implements them.
-#ifndef PELTO_PLATFORM_COMMON_PRESENT_HOOKS_H_
-#define PELTO_PLATFORM_COMMON_PRESENT_HOOKS_H_
+// (PELTO_STATS). The device calls the two functions below; the runtime, a
+// layer above, does the work and registers its hooks at start-up
+// (InstallRunHooks in runtime/run_state.h). With none registered a present
+// only presents.
+#ifndef PELTO_PLATFORM_D3D9_PRESENT_HOOKS_H_
+#define PELTO_PLATFORM_D3D9_PRESENT_HOOKS_H_
 
 #include <cstdint>
 #include <vector>
@@ -18,12 +21,17 @@ class FrameSource {
   ~FrameSource() = default;
 };
 
+struct PresentHooks {
+  void (*frame_presented)(FrameSource& frame) = nullptr;
+  void (*startup_phase)(const char* name) = nullptr;
+};
+
+// Replaces the registered hooks.
+void SetPresentHooks(const PresentHooks& hooks);
+
 // Called by the device after each presented frame. Reads the frame only when
 // a screenshot needs it.
 void OnFramePresented(FrameSource& frame);
-
-// Whether the device should pace its presents to the display refresh.
-bool PresentWantsVsync(bool headless);
 
 // Named moments of start-up for the detailed stats (PELTO_STATS=2): the
 // device marks them as it reaches them ("context", "shaders", ...). A phase
@@ -33,4 +41,4 @@ void MarkStartupPhase(const char* name);
 
 }  // namespace pelto::platform
 
-#endif  // PELTO_PLATFORM_COMMON_PRESENT_HOOKS_H_
+#endif  // PELTO_PLATFORM_D3D9_PRESENT_HOOKS_H_

@@ -1,4 +1,4 @@
-#include "runtime/screenshot_path.h"
+#include "settings/screenshot_path.h"
 
 #include <string>
 
@@ -36,6 +36,7 @@ bool ParseScreenshotPattern(std::string_view path, ScreenshotPattern* out, std::
     return false;
   }
   ScreenshotPattern pattern;
+  pattern.path = std::string(path);
   const std::size_t percent = path.find('%');
   if (percent == std::string_view::npos) {
     pattern.prefix = std::string(path);

@@ -1,4 +1,4 @@
-#include "d3d9/gl_context.h"
+#include "gl/gl_context.h"
 
 namespace pelto::d3d9 {
 namespace {

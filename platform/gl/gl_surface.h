@@ -2,10 +2,8 @@
 // its frames go. The window system provides one per window: an SDL window's
 // drawable, or (headless) an EGL surfaceless context whose frames stay in the
 // device's own framebuffer.
-#ifndef PELTO_PLATFORM_COMMON_GL_SURFACE_H_
-#define PELTO_PLATFORM_COMMON_GL_SURFACE_H_
-
-#include <windows.h>
+#ifndef PELTO_PLATFORM_GL_GL_SURFACE_H_
+#define PELTO_PLATFORM_GL_GL_SURFACE_H_
 
 #include <memory>
 #include <string>
@@ -37,13 +35,9 @@ class GlSurface {
   virtual int RefreshRateHz() const = 0;
 };
 
-// Creates the GL surface for a window made by CreateWindowExA. Returns null
-// and sets *error when the window is unknown or no GL 3.3 context can be had.
-std::unique_ptr<GlSurface> CreateGlSurfaceForWindow(HWND hwnd, std::string* error);
-
 // A GL 3.3 core context with no window at all (EGL, surfaceless).
 std::unique_ptr<GlSurface> CreateSurfacelessGlSurface(int width, int height, std::string* error);
 
 }  // namespace pelto::platform
 
-#endif  // PELTO_PLATFORM_COMMON_GL_SURFACE_H_
+#endif  // PELTO_PLATFORM_GL_GL_SURFACE_H_

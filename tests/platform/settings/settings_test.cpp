@@ -6,8 +6,9 @@
 #include <map>
 #include <string>
 
-#include "runtime/screenshot_path.h"
-#include "runtime/settings_parser.h"
+#include "settings/screenshot_path.h"
+#include "settings/settings_parser.h"
+#include "win32/window_backend.h"
 #include "tests/support/case_name.h"
 
 namespace pelto::platform {
@@ -15,13 +16,19 @@ namespace {
 
 using Env = std::map<std::string, std::string>;
 
-bool Parse(const Env& env, Settings* out, std::string* error) {
+bool ParseWith(std::span<const VideoBackendEntry> backends, const Env& env, Settings* out,
+               std::string* error) {
   return ParseSettingsFrom(
       [&env](const char* name) -> const char* {
         const auto it = env.find(name);
         return it != env.end() ? it->second.c_str() : nullptr;
       },
-      out, error);
+      backends, out, error);
+}
+
+// Against the window system's own backend table.
+bool Parse(const Env& env, Settings* out, std::string* error) {
+  return ParseWith(WindowBackends(), env, out, error);
 }
 
 Settings ParseOk(const Env& env) {
@@ -31,23 +38,30 @@ Settings ParseOk(const Env& env) {
   return s;
 }
 
+// The PELTO_VIDEO key of the chosen backend.
+std::string Video(const Settings& s) { return s.video != nullptr ? s.video->key : "(none)"; }
+
 TEST(SettingsTest, DefaultsFollowTheDisplay) {
   const Settings headless = ParseOk({});
-  EXPECT_EQ(headless.video, VideoBackend::kHeadless);
+  EXPECT_EQ(Video(headless), "headless");
+  EXPECT_FALSE(headless.display);
   EXPECT_EQ(headless.present, PresentMode::kImmediate);
-  EXPECT_FALSE(headless.present_explicit);
+  EXPECT_FALSE(headless.gl_debug);
   EXPECT_FALSE(headless.frames);
   EXPECT_TRUE(headless.keys.empty());
   EXPECT_FALSE(headless.time);
   EXPECT_FALSE(headless.screenshot);
   EXPECT_EQ(headless.stats, 0);
 
-  EXPECT_EQ(ParseOk({{"DISPLAY", ":0"}}).video, VideoBackend::kWindow);
-  EXPECT_EQ(ParseOk({{"WAYLAND_DISPLAY", "wayland-0"}}).video, VideoBackend::kWindow);
-  EXPECT_EQ(ParseOk({{"DISPLAY", ""}}).video, VideoBackend::kHeadless);
+  EXPECT_EQ(Video(ParseOk({{"DISPLAY", ":0"}})), "window");
+  EXPECT_TRUE(ParseOk({{"DISPLAY", ":0"}}).display);
+  EXPECT_EQ(Video(ParseOk({{"WAYLAND_DISPLAY", "wayland-0"}})), "window");
+  EXPECT_TRUE(ParseOk({{"WAYLAND_DISPLAY", "wayland-0"}}).display);
+  EXPECT_EQ(Video(ParseOk({{"DISPLAY", ""}})), "headless");
   EXPECT_EQ(ParseOk({{"DISPLAY", ":0"}}).present, PresentMode::kVsync);
-  EXPECT_EQ(ParseOk({{"DISPLAY", ":0"}, {"PELTO_VIDEO", "headless"}}).video,
-            VideoBackend::kHeadless);
+  EXPECT_EQ(Video(ParseOk({{"DISPLAY", ":0"}, {"PELTO_VIDEO", "headless"}})), "headless");
+  EXPECT_EQ(ParseOk({{"DISPLAY", ":0"}, {"PELTO_VIDEO", "headless"}}).present,
+            PresentMode::kImmediate);
   EXPECT_EQ(ParseOk({{"PELTO_VIDEO", "window"}}).present, PresentMode::kVsync);
 }
 
@@ -58,7 +72,8 @@ TEST(SettingsTest, AcceptedValues) {
                               {"PELTO_TIME", "1700000000"},
                               {"PELTO_SCREENSHOT", "/tmp/shot%04d.png"},
                               {"PELTO_PRESENT", "vsync"},
-                              {"PELTO_STATS", "2"}});
+                              {"PELTO_STATS", "2"},
+                              {"PELTO_GL_DEBUG", "1"}});
   EXPECT_EQ(s.frames, 120);
   ASSERT_EQ(s.keys.size(), 3u);
   EXPECT_EQ(s.keys[0].virtual_key, VK_LEFT);
@@ -69,13 +84,18 @@ TEST(SettingsTest, AcceptedValues) {
   EXPECT_EQ(s.keys[1].last_frame, 3);
   EXPECT_EQ(s.keys[2].virtual_key, VK_ESCAPE);
   EXPECT_EQ(s.time, 1700000000);
-  EXPECT_EQ(s.screenshot, "/tmp/shot%04d.png");
+  ASSERT_TRUE(s.screenshot);
+  EXPECT_EQ(s.screenshot->path, "/tmp/shot%04d.png");
+  EXPECT_TRUE(s.screenshot->numbered);
+  EXPECT_EQ(s.screenshot->zero_pad, 4);
+  EXPECT_EQ(ScreenshotPathForFrame(*s.screenshot, 7), "/tmp/shot0007.png");
   EXPECT_EQ(s.present, PresentMode::kVsync);
-  EXPECT_TRUE(s.present_explicit);
   EXPECT_EQ(s.stats, 2);
+  EXPECT_TRUE(s.gl_debug);
 
   EXPECT_EQ(ParseOk({{"PELTO_TIME", "0"}}).time, 0);
   EXPECT_EQ(ParseOk({{"PELTO_STATS", "1"}}).stats, 1);
+  EXPECT_FALSE(ParseOk({{"PELTO_GL_DEBUG", "0"}}).gl_debug);
   EXPECT_EQ(ParseOk({{"PELTO_PRESENT", "immediate"}, {"PELTO_VIDEO", "window"}}).present,
             PresentMode::kImmediate);
   EXPECT_EQ(ParseOk({{"PELTO_FRAMES", "9223372036854775806"}}).frames, 9223372036854775806L);
@@ -141,10 +161,33 @@ INSTANTIATE_TEST_SUITE_P(
         BadValue{"PELTO_SCREENSHOT", "/tmp/%ld.png"}, BadValue{"PELTO_PRESENT", ""},
         BadValue{"PELTO_PRESENT", "fast"}, BadValue{"PELTO_PRESENT", "VSYNC"},
         BadValue{"PELTO_STATS", ""}, BadValue{"PELTO_STATS", "3"}, BadValue{"PELTO_STATS", "-1"},
-        BadValue{"PELTO_STATS", "yes"}, BadValue{"PELTO_STATS", "01"}),
+        BadValue{"PELTO_STATS", "yes"}, BadValue{"PELTO_STATS", "01"},
+        BadValue{"PELTO_GL_DEBUG", ""}, BadValue{"PELTO_GL_DEBUG", "2"},
+        BadValue{"PELTO_GL_DEBUG", "yes"}, BadValue{"PELTO_GL_DEBUG", "01"}),
     [](const ::testing::TestParamInfo<BadValue>& param) {
       return pelto::test::SettingCaseName(param.param.variable, param.param.value);
     });
+
+TEST(SettingsTest, VideoValuesAreTheBackendTableKeys) {
+  Settings s;
+  std::string error;
+  EXPECT_FALSE(Parse({{"PELTO_VIDEO", "sdl"}}, &s, &error));
+  EXPECT_EQ(error, "pelto: PELTO_VIDEO=\"sdl\" is not usable: expected window or headless");
+
+  // A further backend is one more entry: accepted by its key, named in the message.
+  const VideoBackendEntry three[] = {
+      {"window", true, nullptr}, {"headless", false, nullptr}, {"web", true, nullptr}};
+  ASSERT_TRUE(ParseWith(three, {{"PELTO_VIDEO", "web"}}, &s, &error)) << error;
+  EXPECT_EQ(s.video, &three[2]);
+  EXPECT_EQ(s.present, PresentMode::kVsync);
+  EXPECT_FALSE(ParseWith(three, {{"PELTO_VIDEO", "tv"}}, &s, &error));
+  EXPECT_EQ(error, "pelto: PELTO_VIDEO=\"tv\" is not usable: expected window, headless or web");
+
+  // A program without a window system has no backend to choose and ignores PELTO_VIDEO.
+  ASSERT_TRUE(ParseWith({}, {{"PELTO_VIDEO", "tv"}, {"PELTO_FRAMES", "3"}}, &s, &error));
+  EXPECT_EQ(s.video, nullptr);
+  EXPECT_EQ(s.frames, 3);
+}
 
 TEST(SettingsTest, ControlCharactersStayOnOneLine) {
   Settings s;

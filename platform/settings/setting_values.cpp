@@ -1,4 +1,4 @@
-#include "runtime/setting_values.h"
+#include "settings/setting_values.h"
 
 #include <windows.h>
 

@@ -1,8 +1,8 @@
 // PELTO_SCREENSHOT paths: a plain path ending in ".png" names the one file
 // written at exit; a path holding one "%d" or "%0Nd" names one file per
 // presented frame, numbered from 1.
-#ifndef PELTO_PLATFORM_RUNTIME_SCREENSHOT_PATH_H_
-#define PELTO_PLATFORM_RUNTIME_SCREENSHOT_PATH_H_
+#ifndef PELTO_PLATFORM_SETTINGS_SCREENSHOT_PATH_H_
+#define PELTO_PLATFORM_SETTINGS_SCREENSHOT_PATH_H_
 
 #include <string>
 #include <string_view>
@@ -10,6 +10,7 @@
 namespace pelto::platform {
 
 struct ScreenshotPattern {
+  std::string path;       // as PELTO_SCREENSHOT gave it
   std::string prefix;     // text before the number (the whole path when plain)
   std::string suffix;     // text after the number
   bool numbered = false;  // one file per frame
@@ -28,4 +29,4 @@ std::string ScreenshotPathForFrame(const ScreenshotPattern& pattern, long frame)
 
 }  // namespace pelto::platform
 
-#endif  // PELTO_PLATFORM_RUNTIME_SCREENSHOT_PATH_H_
+#endif  // PELTO_PLATFORM_SETTINGS_SCREENSHOT_PATH_H_

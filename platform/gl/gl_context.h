@@ -1,12 +1,12 @@
 // The GL context a device draws with, shared by the device and the textures
 // it created: a texture may outlive its device and still has to delete its
 // GL objects on the right context.
-#ifndef PELTO_PLATFORM_D3D9_GL_CONTEXT_H_
-#define PELTO_PLATFORM_D3D9_GL_CONTEXT_H_
+#ifndef PELTO_PLATFORM_GL_GL_CONTEXT_H_
+#define PELTO_PLATFORM_GL_GL_CONTEXT_H_
 
 #include <memory>
 
-#include "common/gl_surface.h"
+#include "gl/gl_surface.h"
 #include "gl/gl_state_cache.h"
 
 namespace pelto::d3d9 {
@@ -31,4 +31,4 @@ class GlContext {
 
 }  // namespace pelto::d3d9
 
-#endif  // PELTO_PLATFORM_D3D9_GL_CONTEXT_H_
+#endif  // PELTO_PLATFORM_GL_GL_CONTEXT_H_

@@ -1,15 +1,15 @@
 // Parsers for the values of the PELTO_* settings, one per kind of value.
 // Each accepts exactly the documented form and nothing else: no signs, no
 // spaces, no trailing junk.
-#ifndef PELTO_PLATFORM_RUNTIME_SETTING_VALUES_H_
-#define PELTO_PLATFORM_RUNTIME_SETTING_VALUES_H_
+#ifndef PELTO_PLATFORM_SETTINGS_SETTING_VALUES_H_
+#define PELTO_PLATFORM_SETTINGS_SETTING_VALUES_H_
 
 #include <cstdint>
 #include <string>
 #include <string_view>
 #include <vector>
 
-#include "common/settings.h"
+#include "settings/settings.h"
 
 namespace pelto::platform {
 
@@ -28,4 +28,4 @@ int VirtualKeyForScriptName(std::string_view name);
 
 }  // namespace pelto::platform
 
-#endif  // PELTO_PLATFORM_RUNTIME_SETTING_VALUES_H_
+#endif  // PELTO_PLATFORM_SETTINGS_SETTING_VALUES_H_

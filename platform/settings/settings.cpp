@@ -4,11 +4,12 @@
 #include <cstdlib>
 #include <string>
 #include <string_view>
+#include <utility>
 
-#include "common/settings.h"
-#include "runtime/screenshot_path.h"
-#include "runtime/setting_values.h"
-#include "runtime/settings_parser.h"
+#include "settings/settings.h"
+#include "settings/screenshot_path.h"
+#include "settings/setting_values.h"
+#include "settings/settings_parser.h"
 
 namespace pelto::platform {
 namespace {
@@ -32,35 +33,46 @@ std::string Complaint(const char* name, std::string_view value, const std::strin
   return std::string("pelto: ") + name + "=\"" + Printable(value) + "\" is not usable: " + why;
 }
 
-[[maybe_unused]] bool IsSet(const char* value) { return value != nullptr && value[0] != '\0'; }
+bool IsSet(const char* value) { return value != nullptr && value[0] != '\0'; }
+
+std::string BackendKeys(std::span<const VideoBackendEntry> backends) {
+  std::string keys;
+  for (std::size_t i = 0; i < backends.size(); ++i) {
+    if (i > 0) keys += i + 1 == backends.size() ? " or " : ", ";
+    keys += backends[i].key;
+  }
+  return keys;
+}
+
+// The first entry that shows windows when there is a display, else the
+// first that does not.
+const VideoBackendEntry* DefaultBackend(std::span<const VideoBackendEntry> backends, bool display) {
+  for (const VideoBackendEntry& entry : backends) {
+    if (entry.on_display == display) return &entry;
+  }
+  return backends.empty() ? nullptr : &backends.front();
+}
 
 }  // namespace
 
-bool ParseSettingsFrom(const EnvLookup& env, Settings* out, std::string* error) {
+bool ParseSettingsFrom(const EnvLookup& env, std::span<const VideoBackendEntry> backends,
+                       Settings* out, std::string* error) {
   Settings s;
   std::string why;
 
-  const char* video = env("PELTO_VIDEO");
-#ifdef __EMSCRIPTEN__
-  // The browser build draws on the page's canvas and nowhere else.
-  if (video != nullptr && std::string_view(video) != "web") {
-    *error = Complaint("PELTO_VIDEO", video, "expected web (the only backend in the browser)");
-    return false;
-  }
-  s.video = VideoBackend::kWeb;
-#else
+  s.display = IsSet(env("DISPLAY")) || IsSet(env("WAYLAND_DISPLAY"));
+  const char* video = backends.empty() ? nullptr : env("PELTO_VIDEO");
   if (video == nullptr) {
-    s.video = IsSet(env("DISPLAY")) || IsSet(env("WAYLAND_DISPLAY")) ? VideoBackend::kWindow
-                                                                     : VideoBackend::kHeadless;
-  } else if (std::string_view(video) == "window") {
-    s.video = VideoBackend::kWindow;
-  } else if (std::string_view(video) == "headless") {
-    s.video = VideoBackend::kHeadless;
+    s.video = DefaultBackend(backends, s.display);
   } else {
-    *error = Complaint("PELTO_VIDEO", video, "expected window or headless");
-    return false;
+    for (const VideoBackendEntry& entry : backends) {
+      if (std::string_view(video) == entry.key) s.video = &entry;
+    }
+    if (s.video == nullptr) {
+      *error = Complaint("PELTO_VIDEO", video, "expected " + BackendKeys(backends));
+      return false;
+    }
   }
-#endif
 
   if (const char* frames = env("PELTO_FRAMES")) {
     std::int64_t n = 0;
@@ -93,10 +105,11 @@ bool ParseSettingsFrom(const EnvLookup& env, Settings* out, std::string* error) 
       *error = Complaint("PELTO_SCREENSHOT", screenshot, why);
       return false;
     }
-    s.screenshot = screenshot;
+    s.screenshot = std::move(pattern);
   }
 
-  s.present = s.video == VideoBackend::kHeadless ? PresentMode::kImmediate : PresentMode::kVsync;
+  s.present =
+      s.video != nullptr && s.video->on_display ? PresentMode::kVsync : PresentMode::kImmediate;
   if (const char* present = env("PELTO_PRESENT")) {
     if (std::string_view(present) == "vsync") {
       s.present = PresentMode::kVsync;
@@ -106,7 +119,6 @@ bool ParseSettingsFrom(const EnvLookup& env, Settings* out, std::string* error) 
       *error = Complaint("PELTO_PRESENT", present, "expected vsync or immediate");
       return false;
     }
-    s.present_explicit = true;
   }
 
   if (const char* stats = env("PELTO_STATS")) {
@@ -120,12 +132,24 @@ bool ParseSettingsFrom(const EnvLookup& env, Settings* out, std::string* error) 
     }
   }
 
+  if (const char* gl_debug = env("PELTO_GL_DEBUG")) {
+    const std::string_view v(gl_debug);
+    if (v == "0" || v == "1") {
+      s.gl_debug = v == "1";
+    } else {
+      *error = Complaint("PELTO_GL_DEBUG", gl_debug,
+                         "expected 1 (report GL errors after every call) or 0 (off)");
+      return false;
+    }
+  }
+
   *out = std::move(s);
   return true;
 }
 
 bool ParseSettings(Settings* out, std::string* error) {
-  return ParseSettingsFrom([](const char* name) { return std::getenv(name); }, out, error);
+  return ParseSettingsFrom([](const char* name) { return std::getenv(name); }, VideoBackends(), out,
+                           error);
 }
 
 const Settings& CurrentSettings() {

@@ -1,0 +1,49 @@
+// The platform's settings, read from PELTO_* environment variables once and
+// held as parsed, resolved values: every part of the platform reads them here.
+#ifndef PELTO_PLATFORM_SETTINGS_SETTINGS_H_
+#define PELTO_PLATFORM_SETTINGS_SETTINGS_H_
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "settings/screenshot_path.h"
+#include "settings/video_backends.h"
+
+namespace pelto::platform {
+
+enum class PresentMode { kVsync, kImmediate };
+
+struct KeyRange {
+  int virtual_key = 0;   // VK_ code
+  long first_frame = 0;  // 1-based, inclusive
+  long last_frame = 0;   // inclusive
+};
+
+struct Settings {
+  // PELTO_VIDEO's entry of the backend table; null only in a program that
+  // has no window system (no table was registered).
+  const VideoBackendEntry* video = nullptr;
+  bool display = false;                           // DISPLAY or WAYLAND_DISPLAY is set
+  std::optional<long> frames;                     // PELTO_FRAMES
+  std::vector<KeyRange> keys;                     // PELTO_KEYS
+  std::optional<std::int64_t> time;               // PELTO_TIME
+  std::optional<ScreenshotPattern> screenshot;    // PELTO_SCREENSHOT
+  PresentMode present = PresentMode::kImmediate;  // PELTO_PRESENT, else the backend's default
+  int stats = 0;                                  // PELTO_STATS: 0 off, 1 line, 2 detail
+  bool gl_debug = false;                          // PELTO_GL_DEBUG: check every GL call
+};
+
+// Parses the environment against the registered backend table. On an
+// unusable value returns false and sets *error to one line naming the
+// variable and the value.
+bool ParseSettings(Settings* out, std::string* error);
+
+// The settings in force: parsed on first use. Start-up (main) checks them
+// first and exits 2 on an error, so later callers always see valid values.
+const Settings& CurrentSettings();
+
+}  // namespace pelto::platform
+
+#endif  // PELTO_PLATFORM_SETTINGS_SETTINGS_H_
