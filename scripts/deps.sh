@@ -4,6 +4,8 @@
 # where there is one) and fails.
 #   scripts/deps.sh run    what building and running the viewer needs
 #   scripts/deps.sh test   that plus what the tests use
+#   scripts/deps.sh wine   what running the Windows build under Wine needs
+#                          (tests/wine/run_windows_build.sh)
 #   scripts/deps.sh web    what building the browser version needs
 #   scripts/deps.sh web-test  that plus the browser its tests run in
 set -euo pipefail
@@ -13,6 +15,8 @@ run_packages=(build-essential cmake pkg-config libsdl2-dev libpng-dev zlib1g-dev
 test_packages=("${run_packages[@]}" libgtest-dev libgmock-dev libbenchmark-dev
   libx11-dev xvfb xauth xdotool x11-utils clang libclang-rt-14-dev valgrind time
   mingw-w64 g++-mingw-w64-x86-64 clang-format git ninja-build)
+# wine64 runs 64-bit programs; wine is the launcher. No 32-bit Wine is needed.
+wine_packages=(wine wine64 xvfb xauth xdotool x11-utils)
 web_packages=(emscripten node-acorn dpkg-dev cmake ninja-build python3)
 web_test_packages=("${web_packages[@]}" chromium)
 
@@ -21,7 +25,8 @@ case "${1:-run}" in
   test) wanted=("${test_packages[@]}") ;;
   web) wanted=("${web_packages[@]}") ;;
   web-test) wanted=("${web_test_packages[@]}") ;;
-  *) echo "usage: $0 run|test|web|web-test" >&2; exit 2 ;;
+  wine) wanted=("${wine_packages[@]}") ;;
+  *) echo "usage: $0 run|test|wine|web|web-test" >&2; exit 2 ;;
 esac
 
 missing=()
