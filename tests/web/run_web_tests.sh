@@ -23,8 +23,10 @@ if [[ ! -f $web/index.html || ! -f $web/pelto.wasm ]]; then
   echo "no browser build in $web (run scripts/build-web.sh)" >&2
   exit 1
 fi
-if [[ ! -x $native/pelto ]]; then
-  echo "no native pelto in $native (run scripts/build.sh)" >&2
+# The pixel comparison is the Wine test's tool, built with the native tests.
+compare=$native/tests/wine/compare_frames
+if [[ ! -x $native/pelto || ! -x $compare ]]; then
+  echo "no native pelto and tests/wine/compare_frames in $native (run ./test.sh)" >&2
   exit 1
 fi
 
@@ -93,7 +95,7 @@ for view in "${views[@]}"; do
     cat "$scratch/$name.console" >&2
   fi
   echo -n "$name ($query): "
-  "$here/compare_frames.py" "$scratch/$name.page.png" "$scratch/$name.native.png" ||
+  "$compare" "$scratch/$name.page.png" "$scratch/$name.native.png" ||
     fail "$name: the page's frame is not the native one"
 done
 
@@ -126,10 +128,10 @@ fi
 if node "$here/page_keys.mjs" "$url" "$scratch/keys"; then
   native_frame "$scratch/keys.default.png" PELTO_TIME=1000 PELTO_FRAMES=1
   echo -n "Space with the focus, then Esc (the orthographic view): "
-  "$here/compare_frames.py" "$scratch/keys/space.png" "$scratch/ortho.native.png" ||
+  "$compare" "$scratch/keys/space.png" "$scratch/ortho.native.png" ||
     fail "Space pressed in the page did not morph the view"
   echo -n "Space without the focus, then Esc (the default view): "
-  "$here/compare_frames.py" "$scratch/keys/unfocused.png" "$scratch/keys.default.png" ||
+  "$compare" "$scratch/keys/unfocused.png" "$scratch/keys.default.png" ||
     fail "Space counted while the canvas did not have the focus"
 else
   fail "the key test in the page"
