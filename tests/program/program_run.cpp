@@ -61,7 +61,9 @@ ProgramRun::ProgramRun(const std::string& path, const std::map<std::string, std:
                        const std::string& cwd, const std::vector<std::string>& args) {
   std::vector<std::string> entries;
   for (const char* keep : {"PATH", "HOME", "ASAN_OPTIONS", "LSAN_OPTIONS", "UBSAN_OPTIONS"}) {
-    if (const char* value = std::getenv(keep)) entries.push_back(std::string(keep) + "=" + value);
+    const char* value = std::getenv(keep);
+    if (value != nullptr && env.count(keep) == 0)
+      entries.push_back(std::string(keep) + "=" + value);
   }
   for (const auto& [name, value] : env) entries.push_back(name + "=" + value);
   std::vector<char*> envp;

@@ -28,7 +28,8 @@ struct RunResult {
 class ProgramRun {
  public:
   // The child gets exactly `env` (plus PATH, HOME and the sanitizers' options
-  // from ours), `cwd` and the arguments `args` after its name.
+  // from ours, where `env` does not set them), `cwd` and the arguments `args`
+  // after its name.
   ProgramRun(const std::string& path, const std::map<std::string, std::string>& env,
              const std::string& cwd, const std::vector<std::string>& args = {});
   ~ProgramRun();

@@ -7,6 +7,7 @@
 
 #include <signal.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <memory>
@@ -89,7 +90,14 @@ TEST_F(WaylandTest, ViewerRunsOnWaylandAloneWhereTheCompositorHasASeat) {
   std::unique_ptr<ProgramRun> weston = StartWeston("x11-backend.so");
   ASSERT_FALSE(socket_.empty()) << "weston did not start";
   const std::string shot = dir_ + "/wayland.png";
-  const RunResult r = RunViewerOnWayland({{"PELTO_FRAMES", "30"}, {"PELTO_SCREENSHOT", shot}});
+  // Under the sanitizers the leak check is off for this run: SDL's Wayland
+  // path leaves allocations in libraries it unloads at exit, which the leak
+  // checker can neither attribute nor suppress by name.
+  const char* asan = std::getenv("ASAN_OPTIONS");
+  const RunResult r = RunViewerOnWayland(
+      {{"PELTO_FRAMES", "30"},
+       {"PELTO_SCREENSHOT", shot},
+       {"ASAN_OPTIONS", std::string(asan != nullptr ? asan : "") + ":detect_leaks=0"}});
   Stop(*weston);
   ASSERT_TRUE(r.exited) << "signal " << r.term_signal << "\n" << r.err;
   EXPECT_EQ(r.exit_code, 0) << r.err;
