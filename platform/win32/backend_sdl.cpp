@@ -21,8 +21,8 @@
 #include <cstdlib>
 #include <map>
 
-#include "win32/sdl_display_drivers.h"
 #include "win32/paced_driver_threads.h"
+#include "win32/sdl_display_drivers.h"
 #include "win32/sdl_keymap.h"
 #include "win32/window_backend.h"
 #include "win32/x11_errors.h"
