@@ -21,6 +21,7 @@
 #include <cstdlib>
 #include <map>
 
+#include "win32/paced_driver_threads.h"
 #include "win32/sdl_display_drivers.h"
 #include "win32/sdl_keymap.h"
 #include "win32/window_backend.h"
@@ -100,6 +101,7 @@ class SdlBackend final : public WindowBackend {
     Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN;
     if (params.resizable) flags |= SDL_WINDOW_RESIZABLE;
     // The first window loads the GL driver and tries a context with it.
+    if (windows_.empty()) LimitDriverThreadsForPacedWindow(params.width, params.height);
     x11::ErrorCollector x_errors;
     SDL_Window* window = SDL_CreateWindow(params.title.c_str(), params.x, params.y,
                                           params.width > 0 ? params.width : 1,

@@ -142,6 +142,37 @@ int StatsFrames(const std::string& err) {
   return std::atoi(err.c_str() + at + key.size());
 }
 
+// With the clock fixed and no keys every frame is the same, so what the
+// window shows while the run goes on is the frame the screenshot keeps at
+// the end: the client area must hold exactly the back buffer's pixels.
+TEST_F(WindowFaultsTest, WindowShowsTheBackBufferExactly) {
+  const std::string shot = dir_ + "/last.png";
+  ProgramRun run(PELTO_PROGRAM_PATH,
+                 WindowEnv({{"PELTO_SCREENSHOT", shot}, {"PELTO_TIME", "1234567"}}), dir_);
+  ASSERT_TRUE(run.started());
+  const Window w = WaitForWindow(15);
+  ASSERT_NE(w, 0u) << "no window titled \"" << kWindowTitle << "\"";
+  usleep(500 * 1000);
+  const Picture shown = Grab(w);
+  SendCloseRequest(w);
+  const RunResult r = run.Wait(15);
+  ASSERT_TRUE(r.exited) << r.err;
+  ASSERT_EQ(r.exit_code, 0) << r.err;
+  Picture saved;
+  ASSERT_TRUE(ReadPngRgb(shot, &saved.width, &saved.height, &saved.rgb)) << r.err;
+  ASSERT_EQ(shown.width, saved.width);
+  ASSERT_EQ(shown.height, saved.height);
+  ASSERT_GT(MeanBrightness(saved), 20) << "the frame shows no world";
+  std::size_t differing = 0;
+  for (std::size_t i = 0; i < saved.rgb.size(); i += 3) {
+    if (shown.rgb[i] != saved.rgb[i] || shown.rgb[i + 1] != saved.rgb[i + 1] ||
+        shown.rgb[i + 2] != saved.rgb[i + 2]) {
+      ++differing;
+    }
+  }
+  EXPECT_EQ(differing, 0u) << "of " << saved.rgb.size() / 3 << " pixels";
+}
+
 TEST_F(WindowFaultsTest, ResizedWindowShowsTheWholeFrameStretched) {
   const std::string shot = dir_ + "/last.png";
   ProgramRun run(PELTO_PROGRAM_PATH, WindowEnv({{"PELTO_SCREENSHOT", shot}}), dir_);
