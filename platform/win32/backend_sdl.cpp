@@ -11,33 +11,36 @@
 // Keys are seen only while one of our windows has the keyboard focus (the
 // display server sends key events to the focused client only); on Windows
 // the asynchronous key state would see them whatever window had the focus.
-#include <SDL.h>
-
 #include <cstdlib>
 #include <map>
 
 #include "settings/settings.h"
+#include "win32/sdl_api.h"
 #include "win32/sdl_keymap.h"
 #include "win32/window_backend.h"
 
 namespace pelto::platform {
 namespace {
 
+// Set once the backend has loaded libSDL2; nothing here runs before that.
+const SdlApi* g_sdl = nullptr;
+const SdlApi& Sdl() { return *g_sdl; }
+
 // A native window, shared by the backend and the GL surface made for it: a
 // window destroyed with DestroyWindow is hidden at once, but its SDL window
 // lives on until the device has released its context.
 struct SdlWindow {
   explicit SdlWindow(SDL_Window* w) : window(w) {}
-  ~SdlWindow() { SDL_DestroyWindow(window); }
+  ~SdlWindow() { Sdl().SDL_DestroyWindow(window); }
   SdlWindow(const SdlWindow&) = delete;
   SdlWindow& operator=(const SdlWindow&) = delete;
   SDL_Window* window;
 };
 
 int DisplayRefresh(SDL_Window* window) {
-  const int display = window != nullptr ? SDL_GetWindowDisplayIndex(window) : 0;
+  const int display = window != nullptr ? Sdl().SDL_GetWindowDisplayIndex(window) : 0;
   SDL_DisplayMode mode{};
-  if (SDL_GetCurrentDisplayMode(display < 0 ? 0 : display, &mode) != 0) return 0;
+  if (Sdl().SDL_GetCurrentDisplayMode(display < 0 ? 0 : display, &mode) != 0) return 0;
   return mode.refresh_rate;
 }
 
@@ -45,17 +48,19 @@ class SdlGlSurface final : public GlSurface {
  public:
   SdlGlSurface(std::shared_ptr<SdlWindow> window, SDL_GLContext context)
       : window_(std::move(window)), context_(context) {}
-  ~SdlGlSurface() override { SDL_GL_DeleteContext(context_); }
+  ~SdlGlSurface() override { Sdl().SDL_GL_DeleteContext(context_); }
   SdlGlSurface(const SdlGlSurface&) = delete;
   SdlGlSurface& operator=(const SdlGlSurface&) = delete;
 
-  bool MakeCurrent() override { return SDL_GL_MakeCurrent(window_->window, context_) == 0; }
+  bool MakeCurrent() override { return Sdl().SDL_GL_MakeCurrent(window_->window, context_) == 0; }
   bool IsHeadless() const override { return false; }
   void GetDrawableSize(int* width, int* height) const override {
-    SDL_GL_GetDrawableSize(window_->window, width, height);  // pixels, re-read every time
+    Sdl().SDL_GL_GetDrawableSize(window_->window, width, height);  // pixels, re-read every time
   }
-  void Swap() override { SDL_GL_SwapWindow(window_->window); }
-  bool SetSwapInterval(bool vsync) override { return SDL_GL_SetSwapInterval(vsync ? 1 : 0) == 0; }
+  void Swap() override { Sdl().SDL_GL_SwapWindow(window_->window); }
+  bool SetSwapInterval(bool vsync) override {
+    return Sdl().SDL_GL_SetSwapInterval(vsync ? 1 : 0) == 0;
+  }
   int RefreshRateHz() const override { return DisplayRefresh(window_->window); }
 
  private:
@@ -72,11 +77,11 @@ class SdlBackend final : public WindowBackend {
   bool OpenWindow(HWND hwnd, const WindowParams& params, std::string* error) override {
     Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN;
     if (params.resizable) flags |= SDL_WINDOW_RESIZABLE;
-    SDL_Window* window = SDL_CreateWindow(params.title.c_str(), params.x, params.y,
-                                          params.width > 0 ? params.width : 1,
-                                          params.height > 0 ? params.height : 1, flags);
+    SDL_Window* window = Sdl().SDL_CreateWindow(params.title.c_str(), params.x, params.y,
+                                                params.width > 0 ? params.width : 1,
+                                                params.height > 0 ? params.height : 1, flags);
     if (window == nullptr) {
-      *error = SDL_GetError();
+      *error = Sdl().SDL_GetError();
       return false;
     }
     windows_[hwnd] = Entry{std::make_shared<SdlWindow>(window), params, false};
@@ -86,7 +91,7 @@ class SdlBackend final : public WindowBackend {
   void CloseWindow(HWND hwnd) override {
     const auto it = windows_.find(hwnd);
     if (it == windows_.end()) return;
-    SDL_HideWindow(it->second.window->window);
+    Sdl().SDL_HideWindow(it->second.window->window);
     windows_.erase(it);
   }
 
@@ -94,10 +99,10 @@ class SdlBackend final : public WindowBackend {
     Entry* entry = Find(hwnd);
     if (entry == nullptr) return;
     if (!visible) {
-      SDL_HideWindow(entry->window->window);
+      Sdl().SDL_HideWindow(entry->window->window);
       return;
     }
-    SDL_ShowWindow(entry->window->window);
+    Sdl().SDL_ShowWindow(entry->window->window);
     if (!entry->frame_fitted) {
       entry->frame_fitted = true;
       FitOuterSize(*entry);
@@ -105,13 +110,13 @@ class SdlBackend final : public WindowBackend {
   }
 
   void Minimize(HWND hwnd) override {
-    if (Entry* entry = Find(hwnd)) SDL_MinimizeWindow(entry->window->window);
+    if (Entry* entry = Find(hwnd)) Sdl().SDL_MinimizeWindow(entry->window->window);
   }
 
   void GetClientSize(HWND hwnd, int* width, int* height) override {
     *width = 0;
     *height = 0;
-    if (Entry* entry = Find(hwnd)) SDL_GetWindowSize(entry->window->window, width, height);
+    if (Entry* entry = Find(hwnd)) Sdl().SDL_GetWindowSize(entry->window->window, width, height);
   }
 
   void GetWindowRect(HWND hwnd, RECT* rect) override {
@@ -120,10 +125,10 @@ class SdlBackend final : public WindowBackend {
     if (entry == nullptr) return;
     SDL_Window* window = entry->window->window;
     int x = 0, y = 0, width = 0, height = 0;
-    SDL_GetWindowPosition(window, &x, &y);
-    SDL_GetWindowSize(window, &width, &height);
+    Sdl().SDL_GetWindowPosition(window, &x, &y);
+    Sdl().SDL_GetWindowSize(window, &width, &height);
     int top = 0, left = 0, bottom = 0, right = 0;
-    if (SDL_GetWindowBordersSize(window, &top, &left, &bottom, &right) != 0) {
+    if (Sdl().SDL_GetWindowBordersSize(window, &top, &left, &bottom, &right) != 0) {
       top = left = bottom = right = 0;
     }
     *rect = RECT{x - left, y - top, x + width + right, y + height + bottom};
@@ -131,7 +136,7 @@ class SdlBackend final : public WindowBackend {
 
   void PumpEvents(BackendEvents& events) override {
     SDL_Event event;
-    while (SDL_PollEvent(&event) != 0) {
+    while (Sdl().SDL_PollEvent(&event) != 0) {
       switch (event.type) {
         case SDL_KEYDOWN:
         case SDL_KEYUP:
@@ -152,7 +157,7 @@ class SdlBackend final : public WindowBackend {
     }
   }
 
-  void WaitForEvents(int timeout_ms) override { SDL_WaitEventTimeout(nullptr, timeout_ms); }
+  void WaitForEvents(int timeout_ms) override { Sdl().SDL_WaitEventTimeout(nullptr, timeout_ms); }
 
   std::unique_ptr<GlSurface> CreateGlSurface(HWND hwnd, std::string* error) override {
     Entry* entry = Find(hwnd);
@@ -160,9 +165,9 @@ class SdlBackend final : public WindowBackend {
       *error = "no such window";
       return nullptr;
     }
-    SDL_GLContext context = SDL_GL_CreateContext(entry->window->window);
+    SDL_GLContext context = Sdl().SDL_GL_CreateContext(entry->window->window);
     if (context == nullptr) {
-      *error = std::string("cannot create an OpenGL 3.3 core context: ") + SDL_GetError();
+      *error = std::string("cannot create an OpenGL 3.3 core context: ") + Sdl().SDL_GetError();
       return nullptr;
     }
     return std::make_unique<SdlGlSurface>(entry->window, context);
@@ -186,7 +191,7 @@ class SdlBackend final : public WindowBackend {
 
   HWND ForId(Uint32 id) const {
     for (const auto& [hwnd, entry] : windows_) {
-      if (SDL_GetWindowID(entry.window->window) == id) return hwnd;
+      if (Sdl().SDL_GetWindowID(entry.window->window) == id) return hwnd;
     }
     return nullptr;
   }
@@ -196,13 +201,14 @@ class SdlBackend final : public WindowBackend {
   // client area shrinks by it, keeping the frame's corner at the asked place.
   static void FitOuterSize(const Entry& entry) {
     int top = 0, left = 0, bottom = 0, right = 0;
-    if (SDL_GetWindowBordersSize(entry.window->window, &top, &left, &bottom, &right) != 0) return;
+    if (Sdl().SDL_GetWindowBordersSize(entry.window->window, &top, &left, &bottom, &right) != 0)
+      return;
     if (top == 0 && left == 0 && bottom == 0 && right == 0) return;
     const int width = entry.params.width - left - right;
     const int height = entry.params.height - top - bottom;
     if (width <= 0 || height <= 0) return;
-    SDL_SetWindowSize(entry.window->window, width, height);
-    SDL_SetWindowPosition(entry.window->window, entry.params.x + left, entry.params.y + top);
+    Sdl().SDL_SetWindowSize(entry.window->window, width, height);
+    Sdl().SDL_SetWindowPosition(entry.window->window, entry.params.x + left, entry.params.y + top);
   }
 
   void OnWindowEvent(const SDL_WindowEvent& event, BackendEvents& events) {
@@ -244,22 +250,27 @@ std::unique_ptr<WindowBackend> StartSdlBackend(std::string* error) {
     *error = "no display for PELTO_VIDEO=window (DISPLAY and WAYLAND_DISPLAY are unset)";
     return nullptr;
   }
-  // SIGINT and SIGTERM belong to the runtime, which ends the loop with WM_QUIT.
-  SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
-  SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1");
-  // Closing the last window is WM_CLOSE like any other, not a quit event.
-  SDL_SetHint(SDL_HINT_QUIT_ON_LAST_WINDOW_CLOSE, "0");
-  if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
-    *error = std::string("cannot open a window for PELTO_VIDEO=window: ") + SDL_GetError();
+  g_sdl = LoadSdlApi(error);
+  if (g_sdl == nullptr) {
+    *error = "cannot open a window for PELTO_VIDEO=window: " + *error;
     return nullptr;
   }
-  SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
-  SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
-  SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
-  SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
+  // SIGINT and SIGTERM belong to the runtime, which ends the loop with WM_QUIT.
+  Sdl().SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+  Sdl().SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1");
+  // Closing the last window is WM_CLOSE like any other, not a quit event.
+  Sdl().SDL_SetHint(SDL_HINT_QUIT_ON_LAST_WINDOW_CLOSE, "0");
+  if (Sdl().SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+    *error = std::string("cannot open a window for PELTO_VIDEO=window: ") + Sdl().SDL_GetError();
+    return nullptr;
+  }
+  Sdl().SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
+  Sdl().SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
+  Sdl().SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
+  Sdl().SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
   // The device draws into a framebuffer object of its own; the window's
   // drawable only receives the finished frame.
-  SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 0);
+  Sdl().SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 0);
   return std::make_unique<SdlBackend>();
 }
 
