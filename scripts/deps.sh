@@ -4,18 +4,23 @@
 # where there is one) and fails.
 #   scripts/deps.sh run    what building and running the viewer needs
 #   scripts/deps.sh test   that plus what the tests use
+#   scripts/deps.sh wine   what running the Windows build under Wine needs
+#                          (tests/wine/run_windows_build.sh)
 set -euo pipefail
 
 run_packages=(build-essential cmake pkg-config libsdl2-dev libpng-dev zlib1g-dev
-  libegl-dev libgl-dev libegl-mesa0 libgl1-mesa-dri libglx-mesa0)
+  libegl-dev libgl-dev libegl-mesa0 libgl1-mesa-dri libglx-mesa0 libx11-dev libwayland-dev)
 test_packages=("${run_packages[@]}" libgtest-dev libgmock-dev libbenchmark-dev
-  libx11-dev xvfb xauth xdotool x11-utils clang libclang-rt-14-dev valgrind time
+  xvfb xauth xdotool x11-utils openbox weston clang libclang-rt-14-dev valgrind time
   mingw-w64 g++-mingw-w64-x86-64 clang-format git ninja-build)
+# wine64 runs 64-bit programs; wine is the launcher. No 32-bit Wine is needed.
+wine_packages=(wine wine64 xvfb xauth xdotool x11-utils)
 
 case "${1:-run}" in
   run) wanted=("${run_packages[@]}") ;;
   test) wanted=("${test_packages[@]}") ;;
-  *) echo "usage: $0 run|test" >&2; exit 2 ;;
+  wine) wanted=("${wine_packages[@]}") ;;
+  *) echo "usage: $0 run|test|wine" >&2; exit 2 ;;
 esac
 
 missing=()

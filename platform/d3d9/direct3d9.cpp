@@ -141,7 +141,7 @@ class Direct3D9 final : public IDirect3D9 {
     std::unique_ptr<platform::GlSurface> surface =
         platform::CreateGlSurfaceForWindow(window, &surface_error);
     if (surface == nullptr) {
-      *why = "no OpenGL 3.3 context for the window: " + surface_error;
+      *why = "no OpenGL 3.3 context: " + surface_error;
       return D3DERR_NOTAVAILABLE;
     }
     D3DPRESENT_PARAMETERS used = *params;

@@ -1,6 +1,7 @@
 #include "d3d9/ffp_shader_source.h"
 
 #include <string>
+#include <string_view>
 
 #include "d3d9/ffp_uniforms.h"
 #include "d3d9/undeclared_states.h"
@@ -9,6 +10,17 @@ namespace pelto::d3d9 {
 namespace {
 
 using namespace uniform_slot;
+
+// Joins the pieces by appending each in turn to one string. (The shorter
+// "text" + std::string makes GCC 12 at -O3 report overlapping copies that
+// cannot happen, a false -Wrestrict, so the sources are built this way.)
+template <typename... Pieces>
+std::string Cat(const Pieces&... pieces) {
+  std::string s;
+  s.reserve((std::string_view(pieces).size() + ...));
+  (s.append(std::string_view(pieces)), ...);
+  return s;
+}
 
 // Texture operations beyond those <d3d9.h> names.
 constexpr int kTopAddSigned = 8;
@@ -30,11 +42,11 @@ constexpr int kArgConstant = static_cast<int>(undeclared::kArgConstant);
 constexpr int kArgComplement = 0x10;
 constexpr int kArgAlphaReplicate = 0x20;
 
-std::string U(int slot) { return "u[" + std::to_string(slot) + "]"; }
+std::string U(int slot) { return Cat("u[", std::to_string(slot), "]"); }
 
 std::string Interp(const FfpKey& key) { return key.flat_shading ? "flat " : ""; }
 
-std::string UniformDecl() { return "uniform vec4 u[" + std::to_string(kCount) + "];\n"; }
+std::string UniformDecl() { return Cat("uniform vec4 u[", std::to_string(kCount), "];\n"); }
 
 std::string MaterialColor(MaterialSource source, int material_slot) {
   switch (source) {
@@ -53,34 +65,35 @@ std::string LightCode(const FfpKey& key, int index) {
   const int type = key.light_types[static_cast<std::size_t>(index)];
   std::string s = "  {\n";
   if (type == D3DLIGHT_DIRECTIONAL) {
-    s += "    vec3 to_light = -" + U(base + 4) + ".xyz;\n";
+    s += Cat("    vec3 to_light = -", U(base + 4), ".xyz;\n");
     s += "    float amount = 1.0;\n";
   } else {
-    s += "    vec3 offset = " + U(base + 3) + ".xyz - eye.xyz;\n";
+    s += Cat("    vec3 offset = ", U(base + 3), ".xyz - eye.xyz;\n");
     s += "    float dist = length(offset);\n";
     s += "    vec3 to_light = dist > 0.0 ? offset / dist : vec3(0.0);\n";
-    s += "    float denom = dot(" + U(base + 5) + ".xyz, vec3(1.0, dist, dist * dist));\n";
-    s += "    float amount = dist <= " + U(base + 3) + ".w && denom > 0.0 ? 1.0 / denom : 0.0;\n";
+    s += Cat("    float denom = dot(", U(base + 5), ".xyz, vec3(1.0, dist, dist * dist));\n");
+    s +=
+        Cat("    float amount = dist <= ", U(base + 3), ".w && denom > 0.0 ? 1.0 / denom : 0.0;\n");
     if (type == D3DLIGHT_SPOT) {
-      s += "    float rho = dot(-to_light, " + U(base + 4) + ".xyz);\n";
-      s += "    float cos_inner = " + U(base + 6) + ".x;\n";
-      s += "    float cos_outer = " + U(base + 6) + ".y;\n";
+      s += Cat("    float rho = dot(-to_light, ", U(base + 4), ".xyz);\n");
+      s += Cat("    float cos_inner = ", U(base + 6), ".x;\n");
+      s += Cat("    float cos_outer = ", U(base + 6), ".y;\n");
       s += "    float spot = rho > cos_inner ? 1.0 : (rho <= cos_outer ? 0.0 :\n";
-      s += "        pow(max((rho - cos_outer) / max(cos_inner - cos_outer, 1e-6), 0.0), " +
-           U(base + 5) + ".w));\n";
+      s += Cat("        pow(max((rho - cos_outer) / max(cos_inner - cos_outer, 1e-6), 0.0), ",
+               U(base + 5), ".w));\n");
       s += "    amount *= spot;\n";
     }
   }
-  s += "    ambient += " + U(base + 2) + ".rgb * amount;\n";
+  s += Cat("    ambient += ", U(base + 2), ".rgb * amount;\n");
   s += "    float n_dot_l = max(dot(normal, to_light), 0.0);\n";
-  s += "    diffuse += " + U(base) + ".rgb * (n_dot_l * amount);\n";
+  s += Cat("    diffuse += ", U(base), ".rgb * (n_dot_l * amount);\n");
   if (key.specular) {
     s += key.local_viewer ? "    vec3 half_dir = normalize(eye_dir + to_light);\n"
                           : "    vec3 half_dir = normalize(vec3(0.0, 0.0, 1.0) + to_light);\n";
     s += "    float n_dot_h = max(dot(normal, half_dir), 0.0);\n";
-    s += "    float power = " + U(kAmbientAndPower) + ".w;\n";
+    s += Cat("    float power = ", U(kAmbientAndPower), ".w;\n");
     s += "    float highlight = power > 0.0 ? pow(n_dot_h, power) : 1.0;\n";
-    s += "    if (n_dot_l > 0.0) specular += " + U(base + 1) + ".rgb * (highlight * amount);\n";
+    s += Cat("    if (n_dot_l > 0.0) specular += ", U(base + 1), ".rgb * (highlight * amount);\n");
   }
   s += "  }\n";
   return s;
@@ -89,11 +102,11 @@ std::string LightCode(const FfpKey& key, int index) {
 std::string FogAmount(int mode, const std::string& distance) {
   switch (mode) {
     case D3DFOG_EXP:
-      return "exp(-(" + distance + ") * " + U(kFogColorAndDensity) + ".w)";
+      return Cat("exp(-(", distance, ") * ", U(kFogColorAndDensity), ".w)");
     case D3DFOG_EXP2:
-      return "exp(-pow((" + distance + ") * " + U(kFogColorAndDensity) + ".w, 2.0))";
+      return Cat("exp(-pow((", distance, ") * ", U(kFogColorAndDensity), ".w, 2.0))");
     default:
-      return "(" + U(kFogRange) + ".y - (" + distance + ")) * " + U(kFogRange) + ".z";
+      return Cat("(", U(kFogRange), ".y - (", distance, ")) * ", U(kFogRange), ".z");
   }
 }
 
@@ -122,8 +135,8 @@ std::string Arg(const FfpKey& key, int selector) {
       value = "vec4(0.0)";
       break;
   }
-  if (selector & kArgAlphaReplicate) value = "vec4((" + value + ").a)";
-  if (selector & kArgComplement) value = "(vec4(1.0) - " + value + ")";
+  if (selector & kArgAlphaReplicate) value = Cat("vec4((", value, ").a)");
+  if (selector & kArgComplement) value = Cat("(vec4(1.0) - ", value, ")");
   return value;
 }
 
@@ -132,40 +145,40 @@ bool OpSupported(int op) { return op >= D3DTOP_DISABLE && op <= kLastSupportedOp
 // One operation on arguments a and b (already swizzled to .rgb or .a).
 // Operations past BLENDCURRENTALPHA are drawn as MODULATE.
 std::string Op(int op, const std::string& a, const std::string& b) {
-  auto blend = [&](const std::string& alpha) { return "mix(" + b + ", " + a + ", " + alpha + ")"; };
+  auto blend = [&](const std::string& alpha) { return Cat("mix(", b, ", ", a, ", ", alpha, ")"); };
   switch (op) {
     case D3DTOP_SELECTARG1:
       return a;
     case D3DTOP_SELECTARG2:
       return b;
     case D3DTOP_MODULATE2X:
-      return a + " * " + b + " * 2.0";
+      return Cat(a, " * ", b, " * 2.0");
     case D3DTOP_MODULATE4X:
-      return a + " * " + b + " * 4.0";
+      return Cat(a, " * ", b, " * 4.0");
     case D3DTOP_ADD:
-      return a + " + " + b;
+      return Cat(a, " + ", b);
     case kTopAddSigned:
-      return a + " + " + b + " - 0.5";
+      return Cat(a, " + ", b, " - 0.5");
     case kTopAddSigned2x:
-      return "(" + a + " + " + b + " - 0.5) * 2.0";
+      return Cat("(", a, " + ", b, " - 0.5) * 2.0");
     case kTopSubtract:
-      return a + " - " + b;
+      return Cat(a, " - ", b);
     case kTopAddSmooth:
-      return a + " + " + b + " - " + a + " * " + b;
+      return Cat(a, " + ", b, " - ", a, " * ", b);
     case kTopBlendDiffuseAlpha:
       return blend("v_diffuse.a");
     case kTopBlendTextureAlpha:
       return blend("tex.a");
     case kTopBlendFactorAlpha:
-      return blend(U(kTextureFactor) + ".a");
+      return blend(Cat(U(kTextureFactor), ".a"));
     case kTopBlendTextureAlphaPm:
-      return a + " + " + b + " * (1.0 - tex.a)";
+      return Cat(a, " + ", b, " * (1.0 - tex.a)");
     case kTopBlendCurrentAlpha:
       return blend("v_diffuse.a");
     case kTopPremodulate:
     case D3DTOP_MODULATE:
     default:
-      return a + " * " + b;
+      return Cat(a, " * ", b);
   }
 }
 
@@ -183,17 +196,15 @@ std::string FfpVertexShader(const FfpKey& key) {
   if (key.has_specular) s += "layout(location = 3) in vec4 a_specular;\n";
   if (key.has_texcoord) s += "layout(location = 4) in vec2 a_texcoord;\n";
   s += UniformDecl();
-  s += Interp(key) + "out vec4 v_diffuse;\n";
-  s += Interp(key) + "out vec4 v_specular;\n";
+  s += Cat(Interp(key), "out vec4 v_diffuse;\n");
+  s += Cat(Interp(key), "out vec4 v_specular;\n");
   s += "out vec2 v_texcoord;\n";
   s += "out float v_fog;\n";
   s += "void main() {\n";
   s += "  vec4 eye = mat4(u[0], u[1], u[2], u[3]) * vec4(a_position, 1.0);\n";
   s += "  vec4 clip = mat4(u[4], u[5], u[6], u[7]) * eye;\n";
-  s += std::string("  vec4 vertex_diffuse = ") + (key.has_diffuse ? "a_diffuse" : "vec4(1.0)") +
-       ";\n";
-  s += std::string("  vec4 vertex_specular = ") + (key.has_specular ? "a_specular" : "vec4(0.0)") +
-       ";\n";
+  s += Cat("  vec4 vertex_diffuse = ", (key.has_diffuse ? "a_diffuse" : "vec4(1.0)"), ";\n");
+  s += Cat("  vec4 vertex_specular = ", (key.has_specular ? "a_specular" : "vec4(0.0)"), ";\n");
   if (key.lighting) {
     if (key.has_normal) {
       s += "  vec3 normal = mat3(u[8].xyz, u[9].xyz, u[10].xyz) * a_normal;\n";
@@ -206,18 +217,19 @@ std::string FfpVertexShader(const FfpKey& key) {
     }
     s += "  vec3 eye_dir = -eye.xyz;\n";
     s += "  eye_dir = length(eye_dir) > 0.0 ? normalize(eye_dir) : vec3(0.0, 0.0, 1.0);\n";
-    s += "  vec3 ambient = " + U(kAmbientAndPower) + ".rgb;\n";
+    s += Cat("  vec3 ambient = ", U(kAmbientAndPower), ".rgb;\n");
     s += "  vec3 diffuse = vec3(0.0);\n";
     s += "  vec3 specular = vec3(0.0);\n";
     for (int i = 0; i < key.light_count; ++i) s += LightCode(key, i);
     const std::string md = MaterialColor(key.diffuse_source, kMaterialDiffuse);
     const std::string ma = MaterialColor(key.ambient_source, kMaterialAmbient);
     const std::string me = MaterialColor(key.emissive_source, kMaterialEmissive);
-    s += "  v_diffuse = vec4(clamp(" + ma + ".rgb * ambient + " + md + ".rgb * diffuse + " + me +
-         ".rgb, 0.0, 1.0), clamp(" + md + ".a, 0.0, 1.0));\n";
+    s += Cat("  v_diffuse = vec4(clamp(", ma, ".rgb * ambient + ", md, ".rgb * diffuse + ", me,
+             ".rgb, 0.0, 1.0), clamp(", md, ".a, 0.0, 1.0));\n");
     if (key.specular) {
       const std::string ms = MaterialColor(key.specular_source, kMaterialSpecular);
-      s += "  v_specular = vec4(clamp(" + ms + ".rgb * specular, 0.0, 1.0), vertex_specular.a);\n";
+      s += Cat("  v_specular = vec4(clamp(", ms,
+               ".rgb * specular, 0.0, 1.0), vertex_specular.a);\n");
     } else {
       s += "  v_specular = vec4(0.0, 0.0, 0.0, vertex_specular.a);\n";
     }
@@ -225,12 +237,11 @@ std::string FfpVertexShader(const FfpKey& key) {
     s += "  v_diffuse = clamp(vertex_diffuse, 0.0, 1.0);\n";
     s += "  v_specular = clamp(vertex_specular, 0.0, 1.0);\n";
   }
-  s += std::string("  v_texcoord = ") + (key.has_texcoord ? "a_texcoord" : "vec2(0.0)") + ";\n";
+  s += Cat("  v_texcoord = ", (key.has_texcoord ? "a_texcoord" : "vec2(0.0)"), ";\n");
   switch (key.fog) {
     case FogKind::kVertex:
-      s += std::string("  float fog_distance = ") + (key.range_fog ? "length(eye.xyz)" : "eye.z") +
-           ";\n";
-      s += "  v_fog = clamp(" + FogAmount(key.fog_mode, "fog_distance") + ", 0.0, 1.0);\n";
+      s += Cat("  float fog_distance = ", (key.range_fog ? "length(eye.xyz)" : "eye.z"), ";\n");
+      s += Cat("  v_fog = clamp(", FogAmount(key.fog_mode, "fog_distance"), ", 0.0, 1.0);\n");
       break;
     case FogKind::kPixel:
       // The eye-relative depth w, for the pixel stage to turn into fog (which
@@ -246,8 +257,8 @@ std::string FfpVertexShader(const FfpKey& key) {
   }
   // Direct3D screen space to GL window space: half a pixel right and down,
   // y flipped so that row 0 comes first in memory, z from 0..w to -w..w.
-  s += "  gl_Position = vec4(clip.x + clip.w * " + U(kPixelOffset) + ".x,\n";
-  s += "                     clip.w * " + U(kPixelOffset) + ".y - clip.y,\n";
+  s += Cat("  gl_Position = vec4(clip.x + clip.w * ", U(kPixelOffset), ".x,\n");
+  s += Cat("                     clip.w * ", U(kPixelOffset), ".y - clip.y,\n");
   s += "                     2.0 * clip.z - clip.w, clip.w);\n";
   s += "}\n";
   return s;
@@ -257,28 +268,29 @@ std::string FfpFragmentShader(const FfpKey& key) {
   std::string s = "#version 330 core\n";
   s += UniformDecl();
   if (key.texture) s += "uniform sampler2D u_texture;\n";
-  s += Interp(key) + "in vec4 v_diffuse;\n";
-  s += Interp(key) + "in vec4 v_specular;\n";
+  s += Cat(Interp(key), "in vec4 v_diffuse;\n");
+  s += Cat(Interp(key), "in vec4 v_specular;\n");
   s += "in vec2 v_texcoord;\n";
   s += "in float v_fog;\n";
   s += "out vec4 o_color;\n";
   s += "void main() {\n";
-  s += std::string("  vec4 tex = ") +
-       (key.texture ? "texture(u_texture, v_texcoord)" : "vec4(1.0)") + ";\n";
+  s += Cat("  vec4 tex = ", (key.texture ? "texture(u_texture, v_texcoord)" : "vec4(1.0)"), ";\n");
   if (key.color_op == D3DTOP_DISABLE) {
     // A disabled first stage disables texturing: the diffuse colour passes.
     s += "  vec4 color = v_diffuse;\n";
   } else {
     s += "  vec4 color;\n";
-    s += "  color.rgb = clamp(" +
-         Op(key.color_op, Arg(key, key.color_arg1) + ".rgb", Arg(key, key.color_arg2) + ".rgb") +
-         ", 0.0, 1.0);\n";
+    s += Cat("  color.rgb = clamp(",
+             Op(key.color_op, Cat(Arg(key, key.color_arg1), ".rgb"),
+                Cat(Arg(key, key.color_arg2), ".rgb")),
+             ", 0.0, 1.0);\n");
     if (key.alpha_op == D3DTOP_DISABLE) {
       s += "  color.a = v_diffuse.a;\n";
     } else {
-      s += "  color.a = clamp(" +
-           Op(key.alpha_op, Arg(key, key.alpha_arg1) + ".a", Arg(key, key.alpha_arg2) + ".a") +
-           ", 0.0, 1.0);\n";
+      s += Cat("  color.a = clamp(",
+               Op(key.alpha_op, Cat(Arg(key, key.alpha_arg1), ".a"),
+                  Cat(Arg(key, key.alpha_arg2), ".a")),
+               ", 0.0, 1.0);\n");
     }
   }
   if (key.specular) s += "  color.rgb = min(color.rgb + v_specular.rgb, vec3(1.0));\n";
@@ -288,16 +300,16 @@ std::string FfpFragmentShader(const FfpKey& key) {
       s += "  discard;\n";
     } else {
       s += "  int alpha8 = int(floor(clamp(color.a, 0.0, 1.0) * 255.0 + 0.5));\n";
-      s += std::string("  if (!(alpha8 ") + kCompare[key.alpha_func] + " int(" + U(kAlphaRef) +
-           ".x))) discard;\n";
+      s += Cat("  if (!(alpha8 ", kCompare[key.alpha_func], " int(", U(kAlphaRef),
+               ".x))) discard;\n");
     }
   }
   if (key.fog == FogKind::kPixel) {
     const std::string depth = key.fog_from_z ? "gl_FragCoord.z" : "v_fog";
-    s += "  float fog = clamp(" + FogAmount(key.fog_mode, depth) + ", 0.0, 1.0);\n";
-    s += "  color.rgb = mix(" + U(kFogColorAndDensity) + ".rgb, color.rgb, fog);\n";
+    s += Cat("  float fog = clamp(", FogAmount(key.fog_mode, depth), ", 0.0, 1.0);\n");
+    s += Cat("  color.rgb = mix(", U(kFogColorAndDensity), ".rgb, color.rgb, fog);\n");
   } else if (key.fog != FogKind::kNone) {
-    s += "  color.rgb = mix(" + U(kFogColorAndDensity) + ".rgb, color.rgb, v_fog);\n";
+    s += Cat("  color.rgb = mix(", U(kFogColorAndDensity), ".rgb, color.rgb, v_fog);\n");
   }
   s += "  o_color = color;\n";
   s += "}\n";

@@ -14,11 +14,54 @@
 namespace pelto::platform {
 namespace {
 
-std::string EglError(const char* what) {
-  char code[16];
-  std::snprintf(code, sizeof code, "0x%04x", static_cast<unsigned>(eglGetError()));
-  return std::string(what) + " failed (EGL error " + code + ")";
+// EGL's name for an error code, as its headers spell it.
+std::string EglErrorName(EGLint code) {
+  switch (code) {
+    case EGL_SUCCESS:
+      return "EGL_SUCCESS";
+    case EGL_NOT_INITIALIZED:
+      return "EGL_NOT_INITIALIZED";
+    case EGL_BAD_ACCESS:
+      return "EGL_BAD_ACCESS";
+    case EGL_BAD_ALLOC:
+      return "EGL_BAD_ALLOC";
+    case EGL_BAD_ATTRIBUTE:
+      return "EGL_BAD_ATTRIBUTE";
+    case EGL_BAD_CONFIG:
+      return "EGL_BAD_CONFIG";
+    case EGL_BAD_CONTEXT:
+      return "EGL_BAD_CONTEXT";
+    case EGL_BAD_CURRENT_SURFACE:
+      return "EGL_BAD_CURRENT_SURFACE";
+    case EGL_BAD_DISPLAY:
+      return "EGL_BAD_DISPLAY";
+    case EGL_BAD_MATCH:
+      return "EGL_BAD_MATCH";
+    case EGL_BAD_NATIVE_PIXMAP:
+      return "EGL_BAD_NATIVE_PIXMAP";
+    case EGL_BAD_NATIVE_WINDOW:
+      return "EGL_BAD_NATIVE_WINDOW";
+    case EGL_BAD_PARAMETER:
+      return "EGL_BAD_PARAMETER";
+    case EGL_BAD_SURFACE:
+      return "EGL_BAD_SURFACE";
+    case EGL_CONTEXT_LOST:
+      return "EGL_CONTEXT_LOST";
+    default:
+      break;
+  }
+  char hex[16];
+  std::snprintf(hex, sizeof hex, "0x%04x", static_cast<unsigned>(code));
+  return std::string("EGL error ") + hex;
 }
+
+std::string EglError(const char* what) {
+  return std::string(what) + " failed (" + EglErrorName(eglGetError()) + ")";
+}
+
+// Where the driver comes from, for failures that mean it is not there.
+constexpr const char* kDriverHint =
+    "; the EGL/OpenGL driver may be missing: Debian's libegl-mesa0 and libgl1-mesa-dri provide it";
 
 bool HasExtension(const char* list, const char* name) {
   if (list == nullptr) return false;
@@ -90,7 +133,7 @@ std::unique_ptr<GlSurface> CreateSurfacelessGlSurface(int width, int height, std
   }
   EGLDisplay display = OpenDisplay();
   if (display == EGL_NO_DISPLAY) {
-    *error = EglError("opening an EGL display (surfaceless or default)");
+    *error = EglError("opening an EGL display (surfaceless or default)") + kDriverHint;
     return nullptr;
   }
   if (!HasExtension(eglQueryString(display, EGL_EXTENSIONS), "EGL_KHR_surfaceless_context")) {
@@ -106,7 +149,7 @@ std::unique_ptr<GlSurface> CreateSurfacelessGlSurface(int width, int height, std
   EGLConfig config = nullptr;
   EGLint count = 0;
   if (!eglChooseConfig(display, config_attribs, &config, 1, &count) || count < 1) {
-    *error = "no EGL configuration renders desktop OpenGL";
+    *error = std::string("no EGL configuration renders desktop OpenGL") + kDriverHint;
     return nullptr;
   }
   const EGLint context_attribs[] = {EGL_CONTEXT_MAJOR_VERSION,

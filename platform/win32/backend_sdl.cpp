@@ -11,31 +11,54 @@
 // Keys are seen only while one of our windows has the keyboard focus (the
 // display server sends key events to the focused client only); on Windows
 // the asynchronous key state would see them whatever window had the focus.
+//
+// On X11, a window that another client destroys (xdotool windowclose) is
+// gone as if the user had closed it: the window gets WM_CLOSE, and the
+// errors SDL's requests on it still cause are dropped.
+#include <SDL.h>
+#include <SDL_syswm.h>
+
 #include <cstdlib>
 #include <map>
 
-#include "settings/settings.h"
 #include "win32/sdl_api.h"
+#include "win32/sdl_display_drivers.h"
 #include "win32/sdl_keymap.h"
 #include "win32/window_backend.h"
+#include "win32/x11_errors.h"
+#include "win32/x11_window_manager.h"
 
 namespace pelto::platform {
 namespace {
-
-// Set once the backend has loaded libSDL2; nothing here runs before that.
-const SdlApi* g_sdl = nullptr;
-const SdlApi& Sdl() { return *g_sdl; }
 
 // A native window, shared by the backend and the GL surface made for it: a
 // window destroyed with DestroyWindow is hidden at once, but its SDL window
 // lives on until the device has released its context.
 struct SdlWindow {
-  explicit SdlWindow(SDL_Window* w) : window(w) {}
+  explicit SdlWindow(SDL_Window* w) : window(w) {
+    SDL_SysWMinfo info;
+    SDL_VERSION(&info.version);
+    if (Sdl().SDL_GetWindowWMInfo(window, &info) == SDL_TRUE && info.subsystem == SDL_SYSWM_X11) {
+      x_display = info.info.x11.display;
+      x_window = info.info.x11.window;
+    }
+  }
   ~SdlWindow() { Sdl().SDL_DestroyWindow(window); }
   SdlWindow(const SdlWindow&) = delete;
   SdlWindow& operator=(const SdlWindow&) = delete;
   SDL_Window* window;
+  Display* x_display = nullptr;  // on X11 only
+  Window x_window = 0;
+  bool gone = false;          // destroyed by another client
+  bool close_posted = false;  // and WM_CLOSE sent for it
 };
+
+// Why a window's GL context cannot be had, with where the driver comes from.
+std::string NoGlContext(const std::string& what) {
+  return "cannot create an OpenGL 3.3 core context for the window (" + what +
+         "); the OpenGL driver may be missing: Debian's libgl1-mesa-dri and libegl-mesa0 provide "
+         "it";
+}
 
 int DisplayRefresh(SDL_Window* window) {
   const int display = window != nullptr ? Sdl().SDL_GetWindowDisplayIndex(window) : 0;
@@ -57,7 +80,9 @@ class SdlGlSurface final : public GlSurface {
   void GetDrawableSize(int* width, int* height) const override {
     Sdl().SDL_GL_GetDrawableSize(window_->window, width, height);  // pixels, re-read every time
   }
-  void Swap() override { Sdl().SDL_GL_SwapWindow(window_->window); }
+  void Swap() override {
+    if (!window_->gone) Sdl().SDL_GL_SwapWindow(window_->window);
+  }
   bool SetSwapInterval(bool vsync) override {
     return Sdl().SDL_GL_SetSwapInterval(vsync ? 1 : 0) == 0;
   }
@@ -77,14 +102,25 @@ class SdlBackend final : public WindowBackend {
   bool OpenWindow(HWND hwnd, const WindowParams& params, std::string* error) override {
     Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN;
     if (params.resizable) flags |= SDL_WINDOW_RESIZABLE;
+    // The first window loads the GL driver and tries a context with it.
+    x11::ErrorCollector x_errors;
     SDL_Window* window = Sdl().SDL_CreateWindow(params.title.c_str(), params.x, params.y,
                                                 params.width > 0 ? params.width : 1,
                                                 params.height > 0 ? params.height : 1, flags);
     if (window == nullptr) {
-      *error = Sdl().SDL_GetError();
+      *error = x_errors.HasError() ? x_errors.FirstError() : Sdl().SDL_GetError();
       return false;
     }
-    windows_[hwnd] = Entry{std::make_shared<SdlWindow>(window), params, false};
+    auto native = std::make_shared<SdlWindow>(window);
+    if (native->x_display != nullptr) {
+      x11::WatchWindow(native->x_window);
+      x_errors.Sync(native->x_display);
+    }
+    if (x_errors.HasError()) {
+      *error = NoGlContext(x_errors.FirstError());
+      return false;
+    }
+    windows_[hwnd] = Entry{std::move(native), params, false};
     return true;
   }
 
@@ -151,8 +187,32 @@ class SdlBackend final : public WindowBackend {
         case SDL_QUIT:  // the session asks every window to close
           for (const auto& [hwnd, entry] : windows_) events.OnCloseRequest(hwnd);
           break;
+        case SDL_SYSWMEVENT:
+          if (event.syswm.msg->subsystem == SDL_SYSWM_X11 &&
+              event.syswm.msg->msg.x11.event.type == DestroyNotify) {
+            OnDestroyed(event.syswm.msg->msg.x11.event.xdestroywindow.window);
+          }
+          break;
         default:
           break;
+      }
+    }
+    // Errors about a window mean it may be gone; a round trip tells.
+    for (auto& [hwnd, entry] : windows_) {
+      SdlWindow& w = *entry.window;
+      if (w.x_display == nullptr || w.gone || !x11::TakeWindowError(w.x_window)) continue;
+      if (!x11::WindowExists(w.x_display, w.x_window)) {
+        w.gone = true;
+        x11::WindowLost();
+      }
+    }
+    // As when the user closes it: the window procedure decides (the viewer
+    // ends the run), and nothing is drawn to the window any more.
+    for (auto& [hwnd, entry] : windows_) {
+      SdlWindow& w = *entry.window;
+      if (w.gone && !w.close_posted) {
+        w.close_posted = true;
+        events.OnCloseRequest(hwnd);
       }
     }
   }
@@ -165,12 +225,58 @@ class SdlBackend final : public WindowBackend {
       *error = "no such window";
       return nullptr;
     }
-    SDL_GLContext context = Sdl().SDL_GL_CreateContext(entry->window->window);
-    if (context == nullptr) {
-      *error = std::string("cannot create an OpenGL 3.3 core context: ") + Sdl().SDL_GetError();
+    SdlWindow& native = *entry->window;
+    // SDL reads the window's attributes while it makes the context without
+    // checking that it still exists, and another client may destroy it at
+    // any time: the server serves only us until the context is made.
+    if (native.x_display != nullptr) {
+      XGrabServer(native.x_display);
+      if (!native.gone && !x11::WindowExists(native.x_display, native.x_window)) {
+        native.gone = true;
+        x11::WindowLost();
+      }
+    }
+    x11::ErrorCollector x_errors;
+    SDL_GLContext context = native.gone ? nullptr : Sdl().SDL_GL_CreateContext(native.window);
+    if (native.x_display != nullptr) {
+      x_errors.Sync(native.x_display);
+      XUngrabServer(native.x_display);
+      XFlush(native.x_display);
+    }
+    if (native.gone) {
+      // Destroyed before its context was made: the context is made for a
+      // hidden stand-in of the same size and draws to nothing, as for any
+      // window that is gone; the window's WM_CLOSE follows with the next
+      // events.
+      return CreateStandInSurface(native, error);
+    }
+    if (context == nullptr || x_errors.HasError()) {
+      *error = NoGlContext(x_errors.HasError() ? x_errors.FirstError() : Sdl().SDL_GetError());
+      if (context != nullptr) Sdl().SDL_GL_DeleteContext(context);
       return nullptr;
     }
     return std::make_unique<SdlGlSurface>(entry->window, context);
+  }
+
+  static std::unique_ptr<GlSurface> CreateStandInSurface(const SdlWindow& gone,
+                                                         std::string* error) {
+    int width = 0, height = 0;
+    Sdl().SDL_GetWindowSize(gone.window, &width, &height);
+    SDL_Window* window =
+        Sdl().SDL_CreateWindow("", 0, 0, width > 0 ? width : 1, height > 0 ? height : 1,
+                               SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN);
+    if (window == nullptr) {
+      *error =
+          std::string("the window was destroyed, and no stand-in opens: ") + Sdl().SDL_GetError();
+      return nullptr;
+    }
+    auto stand_in = std::make_shared<SdlWindow>(window);
+    SDL_GLContext context = Sdl().SDL_GL_CreateContext(window);
+    if (context == nullptr) {
+      *error = NoGlContext(Sdl().SDL_GetError());
+      return nullptr;
+    }
+    return std::make_unique<SdlGlSurface>(std::move(stand_in), context);
   }
 
   int RefreshRateHz() override {
@@ -183,6 +289,15 @@ class SdlBackend final : public WindowBackend {
     WindowParams params;
     bool frame_fitted;
   };
+
+  void OnDestroyed(Window x_window) {
+    for (auto& [hwnd, entry] : windows_) {
+      if (entry.window->x_window == x_window) {
+        entry.window->gone = true;
+        x11::WindowLost();
+      }
+    }
+  }
 
   Entry* Find(HWND hwnd) {
     const auto it = windows_.find(hwnd);
@@ -199,16 +314,34 @@ class SdlBackend final : public WindowBackend {
   // CreateWindowExA's size is the outer size; SDL's is the client area. Once
   // the window is on screen the window manager's frame is known, and the
   // client area shrinks by it, keeping the frame's corner at the asked place.
+  // This happens inside ShowWindow, so that a device created next takes
+  // the client area the frame leaves.
   static void FitOuterSize(const Entry& entry) {
     int top = 0, left = 0, bottom = 0, right = 0;
-    if (Sdl().SDL_GetWindowBordersSize(entry.window->window, &top, &left, &bottom, &right) != 0)
-      return;
-    if (top == 0 && left == 0 && bottom == 0 && right == 0) return;
+    if (!WaitForFrame(*entry.window, &top, &left, &bottom, &right)) return;
     const int width = entry.params.width - left - right;
     const int height = entry.params.height - top - bottom;
     if (width <= 0 || height <= 0) return;
     Sdl().SDL_SetWindowSize(entry.window->window, width, height);
     Sdl().SDL_SetWindowPosition(entry.window->window, entry.params.x + left, entry.params.y + top);
+  }
+
+  // The frame's size, once the window manager has put it around the window
+  // and said so (_NET_FRAME_EXTENTS, which SDL reads as its events arrive).
+  // False at once where there is no window manager, and after a second
+  // where it puts no frame.
+  static bool WaitForFrame(const SdlWindow& w, int* top, int* left, int* bottom, int* right) {
+    if (w.x_display == nullptr || !x11::WindowManagerRuns(w.x_display)) return false;
+    const Uint64 give_up = Sdl().SDL_GetTicks64() + 1000;
+    do {
+      Sdl().SDL_PumpEvents();  // the events stay queued for PumpEvents
+      if (Sdl().SDL_GetWindowBordersSize(w.window, top, left, bottom, right) == 0 &&
+          (*top != 0 || *left != 0 || *bottom != 0 || *right != 0)) {
+        return true;
+      }
+      Sdl().SDL_Delay(5);
+    } while (Sdl().SDL_GetTicks64() < give_up && !w.gone);
+    return false;
   }
 
   void OnWindowEvent(const SDL_WindowEvent& event, BackendEvents& events) {
@@ -238,20 +371,10 @@ class SdlBackend final : public WindowBackend {
   std::map<HWND, Entry> windows_;
 };
 
-bool IsSet(const char* name) {
-  const char* value = std::getenv(name);
-  return value != nullptr && value[0] != '\0';
-}
-
 }  // namespace
 
 std::unique_ptr<WindowBackend> StartSdlBackend(std::string* error) {
-  if (!CurrentSettings().display && !IsSet("SDL_VIDEODRIVER")) {
-    *error = "no display for PELTO_VIDEO=window (DISPLAY and WAYLAND_DISPLAY are unset)";
-    return nullptr;
-  }
-  g_sdl = LoadSdlApi(error);
-  if (g_sdl == nullptr) {
+  if (LoadSdlApi(error) == nullptr) {
     *error = "cannot open a window for PELTO_VIDEO=window: " + *error;
     return nullptr;
   }
@@ -260,9 +383,10 @@ std::unique_ptr<WindowBackend> StartSdlBackend(std::string* error) {
   Sdl().SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1");
   // Closing the last window is WM_CLOSE like any other, not a quit event.
   Sdl().SDL_SetHint(SDL_HINT_QUIT_ON_LAST_WINDOW_CLOSE, "0");
-  if (Sdl().SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
-    *error = std::string("cannot open a window for PELTO_VIDEO=window: ") + Sdl().SDL_GetError();
-    return nullptr;
+  if (!StartSdlDisplayDriver(error)) return nullptr;
+  if (Sdl().SDL_strcmp(Sdl().SDL_GetCurrentVideoDriver(), "x11") == 0) {
+    x11::InstallErrorHandler();
+    Sdl().SDL_EventState(SDL_SYSWMEVENT, SDL_ENABLE);  // for DestroyNotify
   }
   Sdl().SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
   Sdl().SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);

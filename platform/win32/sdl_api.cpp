@@ -32,15 +32,22 @@ Loaded Load() {
   return loaded;
 }
 
+const Loaded& Once() {
+  static const Loaded loaded = Load();
+  return loaded;
+}
+
 }  // namespace
 
 const SdlApi* LoadSdlApi(std::string* error) {
-  static const Loaded loaded = Load();
+  const Loaded& loaded = Once();
   if (!loaded.error.empty()) {
     *error = loaded.error;
     return nullptr;
   }
   return &loaded.api;
 }
+
+const SdlApi& Sdl() { return Once().api; }
 
 }  // namespace pelto::platform

@@ -6,6 +6,7 @@
 #define PELTO_PLATFORM_WIN32_SDL_API_H_
 
 #include <SDL.h>
+#include <SDL_syswm.h>
 
 #include <string>
 
@@ -13,7 +14,9 @@ namespace pelto::platform {
 
 #define PELTO_SDL_FUNCTIONS(X) \
   X(SDL_CreateWindow)          \
+  X(SDL_Delay)                 \
   X(SDL_DestroyWindow)         \
+  X(SDL_EventState)            \
   X(SDL_GL_CreateContext)      \
   X(SDL_GL_DeleteContext)      \
   X(SDL_GL_GetDrawableSize)    \
@@ -22,21 +25,28 @@ namespace pelto::platform {
   X(SDL_GL_SetSwapInterval)    \
   X(SDL_GL_SwapWindow)         \
   X(SDL_GetCurrentDisplayMode) \
+  X(SDL_GetCurrentVideoDriver) \
   X(SDL_GetError)              \
+  X(SDL_GetTicks64)            \
   X(SDL_GetWindowBordersSize)  \
   X(SDL_GetWindowDisplayIndex) \
   X(SDL_GetWindowID)           \
   X(SDL_GetWindowPosition)     \
   X(SDL_GetWindowSize)         \
+  X(SDL_GetWindowWMInfo)       \
   X(SDL_HideWindow)            \
   X(SDL_InitSubSystem)         \
   X(SDL_MinimizeWindow)        \
   X(SDL_PollEvent)             \
+  X(SDL_PumpEvents)            \
   X(SDL_SetHint)               \
+  X(SDL_SetHintWithPriority)   \
   X(SDL_SetWindowPosition)     \
   X(SDL_SetWindowSize)         \
   X(SDL_ShowWindow)            \
-  X(SDL_WaitEventTimeout)
+  X(SDL_WaitEventTimeout)      \
+  X(SDL_strcasecmp)            \
+  X(SDL_strcmp)
 
 // One pointer per function, each named as the function it points to.
 struct SdlApi {
@@ -49,6 +59,9 @@ struct SdlApi {
 // table. nullptr, with the loader's reason in *error, when the library or
 // one of the functions is missing.
 const SdlApi* LoadSdlApi(std::string* error);
+
+// The table LoadSdlApi resolved; only for code that runs after it succeeded.
+const SdlApi& Sdl();
 
 }  // namespace pelto::platform
 

@@ -1,4 +1,5 @@
 #include <cstdio>
+#include <cstdlib>
 
 #include "win32/display_refresh.h"
 #include "settings/settings.h"
@@ -26,7 +27,13 @@ WindowBackend* ActiveWindowBackend() {
     if (entry == nullptr) return std::unique_ptr<WindowBackend>();
     std::string error;
     std::unique_ptr<WindowBackend> started = entry->start(&error);
-    if (!started) std::fprintf(stderr, "pelto: %s\n", error.c_str());
+    if (!started) {
+      // The chosen backend cannot run here (no display, one that does not
+      // answer): nothing the program goes on to do could be seen, so the
+      // run ends on this one line.
+      std::fprintf(stderr, "pelto: %s\n", error.c_str());
+      std::exit(1);
+    }
     return started;
   }();
   return backend.get();

@@ -62,16 +62,9 @@ double MeanBrightness(const Picture& p) {
   return p.rgb.empty() ? 0 : sum / static_cast<double>(p.rgb.size());
 }
 
-int IgnoreXErrors(Display*, XErrorEvent*) { return 0; }
-
 class WindowFaultsTest : public XvfbFixture {
  protected:
   WindowFaultsTest() : XvfbFixture("window-faults") {}
-
-  void SetUp() override {
-    XvfbFixture::SetUp();
-    XSetErrorHandler(IgnoreXErrors);  // a failed grab is reported by its result
-  }
 
   // Waits for the window to take the size, then a few frames more.
   bool WaitForSize(Window w, int width, int height) {
@@ -93,6 +86,9 @@ class WindowFaultsTest : public XvfbFixture {
     Picture p;
     if (XGetWindowAttributes(display_, w, &a) == 0) return p;
     XImage* image = XGetImage(display_, w, 0, 0, a.width, a.height, AllPlanes, ZPixmap);
+    // A window resized since its size was read refuses the grab (BadMatch);
+    // the empty picture reports that.
+    ForgetErrors(w, BadMatch);
     if (image == nullptr) return p;
     p.width = a.width;
     p.height = a.height;

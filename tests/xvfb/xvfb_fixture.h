@@ -1,6 +1,12 @@
 // What the window tests share: the Xvfb display that run_with_xvfb.sh
 // provides, a scratch directory, the environment for a windowed run, and
 // finding the program's window by its title.
+//
+// Other clients' windows come and go while the tests look at the screen, so
+// X errors do not end the test binary here (Xlib's default handler would
+// exit without naming a test): a window that vanished during the search is
+// skipped, and any other X error, or the loss of the connection, fails the
+// test that was running.
 #ifndef PELTO_TESTS_XVFB_XVFB_FIXTURE_H_
 #define PELTO_TESTS_XVFB_XVFB_FIXTURE_H_
 
@@ -11,16 +17,57 @@
 #include <X11/Xutil.h>
 #include <unistd.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <map>
 #include <string>
+#include <vector>
 
 #include "tests/program/program_run.h"
 
 namespace pelto::testing {
 
 inline constexpr const char* kWindowTitle = "Pelto D3D test";
+
+// The X errors and connection losses of this process since the last look.
+// Xlib's handlers are process-wide plain functions, hence the globals.
+struct XErrorRecord {
+  unsigned char error_code;
+  unsigned char request_code;
+  XID resource;
+  std::string text;
+};
+inline std::vector<XErrorRecord>& RecordedXErrors() {
+  static std::vector<XErrorRecord> errors;
+  return errors;
+}
+inline bool& XConnectionLost() {
+  static bool lost = false;
+  return lost;
+}
+
+inline int RecordXError(Display* display, XErrorEvent* event) {
+  char text[256] = "";
+  XGetErrorText(display, event->error_code, text, sizeof text);
+  RecordedXErrors().push_back({event->error_code, event->request_code, event->resourceid, text});
+  return 0;
+}
+
+inline const char* CurrentTestName() {
+  const ::testing::TestInfo* test = ::testing::UnitTest::GetInstance()->current_test_info();
+  return test != nullptr ? test->name() : "(between tests)";
+}
+
+// Xlib calls this when the connection to the server breaks, and then the
+// exit handler, which by default ends the process. Ours returns instead:
+// the display stays dead and the test that was running fails by name.
+inline int ReportXConnectionLost(Display*) {
+  XConnectionLost() = true;
+  std::fprintf(stderr, "xvfb test: the X connection broke during %s\n", CurrentTestName());
+  return 0;
+}
+inline void KeepRunningAfterXConnectionLost(Display*, void*) {}
 
 class XvfbFixture : public ::testing::Test {
  protected:
@@ -30,14 +77,47 @@ class XvfbFixture : public ::testing::Test {
     const char* name = std::getenv("DISPLAY");
     ASSERT_NE(name, nullptr) << "run this under run_with_xvfb.sh";
     display_name_ = name;
+    XSetErrorHandler(RecordXError);
+    XSetIOErrorHandler(ReportXConnectionLost);
+    RecordedXErrors().clear();
+    XConnectionLost() = false;
     display_ = XOpenDisplay(name);
     ASSERT_NE(display_, nullptr) << "cannot open display " << name;
+    XSetIOErrorExitHandler(display_, KeepRunningAfterXConnectionLost, nullptr);
     dir_ = MakeTempDir(dir_tag_);
   }
   void TearDown() override {
-    if (display_ != nullptr) XCloseDisplay(display_);
+    if (display_ != nullptr) {
+      if (!XConnectionLost()) XSync(display_, False);
+      FailOnXErrors();
+      XCloseDisplay(display_);  // a broken one too: Xlib only frees it then
+    }
     std::filesystem::remove_all(dir_);
   }
+
+  // Each X error reported since the last call fails the current test.
+  void FailOnXErrors() {
+    if (XConnectionLost())
+      ADD_FAILURE() << "the connection to the X server " << display_name_ << " broke";
+    for (const XErrorRecord& e : RecordedXErrors()) {
+      ADD_FAILURE() << "X error " << e.text << " (code " << int(e.error_code) << ") for request "
+                    << int(e.request_code) << " on resource 0x" << std::hex << e.resource;
+    }
+    RecordedXErrors().clear();
+  }
+
+  // Drops the errors of kind `code` about `w`, which the caller expects and
+  // handles; true when there was one.
+  bool ForgetErrors(XID w, int code) {
+    std::vector<XErrorRecord>& errors = RecordedXErrors();
+    const std::size_t before = errors.size();
+    std::erase_if(errors, [w, code](const XErrorRecord& e) {
+      return e.error_code == code && e.resource == w;
+    });
+    return errors.size() != before;
+  }
+  // True when `w` was destroyed while we looked at it.
+  bool ForgetVanished(Window w) { return ForgetErrors(w, BadWindow); }
 
   std::map<std::string, std::string> WindowEnv(std::map<std::string, std::string> extra = {}) {
     extra.emplace("DISPLAY", display_name_);
@@ -45,26 +125,32 @@ class XvfbFixture : public ::testing::Test {
     return extra;
   }
 
-  // The first window below `parent` titled "Pelto D3D test", or 0.
+  // The first window below `parent` titled "Pelto D3D test", or 0. Windows
+  // that vanish during the search are passed over.
   Window FindByName(Window parent) {
     char* found = nullptr;
-    if (XFetchName(display_, parent, &found) != 0 && found != nullptr) {
+    const Status named = XFetchName(display_, parent, &found);
+    if (ForgetVanished(parent)) return 0;
+    if (named != 0 && found != nullptr) {
       const bool match = std::string(found) == kWindowTitle;
       XFree(found);
       if (match) return parent;
     }
     Window root = 0, up = 0, *children = nullptr;
     unsigned int count = 0;
-    if (XQueryTree(display_, parent, &root, &up, &children, &count) == 0) return 0;
+    const Status listed = XQueryTree(display_, parent, &root, &up, &children, &count);
+    if (ForgetVanished(parent) || listed == 0) return 0;
     Window result = 0;
     for (unsigned int i = 0; i < count && result == 0; ++i) result = FindByName(children[i]);
     if (children != nullptr) XFree(children);
     return result;
   }
 
+  // Mapped and on screen; false for a window that is gone.
   bool ShowsOnScreen(Window w) {
     XWindowAttributes a{};
-    return XGetWindowAttributes(display_, w, &a) != 0 && a.map_state == IsViewable;
+    const Status known = XGetWindowAttributes(display_, w, &a);
+    return !ForgetVanished(w) && known != 0 && a.map_state == IsViewable;
   }
 
   // Waits until the program's window is mapped; 0 when it never appears.
@@ -75,6 +161,27 @@ class XvfbFixture : public ::testing::Test {
       usleep(50 * 1000);
     }
     return 0;
+  }
+
+  // Waits until the window shows a drawn frame: some pixels not black.
+  bool WaitForAFrame(Window w, double seconds) {
+    for (int i = 0; i < static_cast<int>(seconds * 20); ++i) {
+      XWindowAttributes a{};
+      if (XGetWindowAttributes(display_, w, &a) != 0) {
+        XImage* image = XGetImage(display_, w, 0, 0, a.width, a.height, AllPlanes, ZPixmap);
+        ForgetErrors(w, BadMatch);  // resized meanwhile: try again
+        if (image != nullptr) {
+          int lit = 0;
+          for (int y = 0; y < a.height; y += 8) {
+            for (int x = 0; x < a.width; x += 8) lit += XGetPixel(image, x, y) != 0 ? 1 : 0;
+          }
+          XDestroyImage(image);
+          if (lit > 50) return true;
+        }
+      }
+      usleep(50 * 1000);
+    }
+    return false;
   }
 
   // What a window manager sends when the user clicks the close box.

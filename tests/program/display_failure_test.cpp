@@ -1,0 +1,128 @@
+// The program where the display or the GL driver it is told to use is not
+// there: a named display with no server behind it, a Wayland display with
+// no compositor, a driver SDL would fall back to, and no EGL driver headless.
+// Each ends at once with one line that says what to do, exit 1, and no
+// screenshot. PELTO_PROGRAM_PATH names the binary under test.
+#include <sys/socket.h>
+#include <sys/un.h>
+#include <unistd.h>
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <map>
+#include <ostream>
+#include <string>
+#include <vector>
+
+#include "tests/program/program_run.h"
+
+namespace pelto::testing {
+namespace {
+
+using Env = std::map<std::string, std::string>;
+
+// An X display number that no server on this machine holds.
+std::string UnusedXDisplay() {
+  for (int n = 177;; ++n) {
+    const std::string num = std::to_string(n);
+    if (!std::filesystem::exists("/tmp/.X11-unix/X" + num) &&
+        !std::filesystem::exists("/tmp/.X" + num + "-lock")) {
+      return ":" + num;
+    }
+  }
+}
+
+// A socket file that nothing listens on any more, as a crashed compositor
+// leaves it.
+bool MakeStaleSocket(const std::string& path) {
+  const int fd = socket(AF_UNIX, SOCK_STREAM, 0);
+  if (fd < 0) return false;
+  sockaddr_un address{};
+  address.sun_family = AF_UNIX;
+  path.copy(address.sun_path, sizeof address.sun_path - 1);
+  const bool bound = bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0;
+  close(fd);
+  return bound;
+}
+
+struct DeadDisplay {
+  const char* name;
+  Env env;               // XDG_RUNTIME_DIR is the test's directory
+  std::string expected;  // in the one line, besides "PELTO_VIDEO=headless"
+};
+
+// Test names and failure messages show the case by its name.
+void PrintTo(const DeadDisplay& d, std::ostream* os) { *os << d.name; }
+
+class DeadDisplayTest : public ::testing::TestWithParam<DeadDisplay> {
+ protected:
+  void SetUp() override { dir_ = MakeTempDir("dead-display"); }
+  void TearDown() override { std::filesystem::remove_all(dir_); }
+  std::string dir_;
+};
+
+const std::string kXDisplay = UnusedXDisplay();
+
+TEST_P(DeadDisplayTest, SaysWhatToDoInOneLineAndExitsOneAtOnce) {
+  ASSERT_TRUE(MakeStaleSocket(dir_ + "/wayland-stale"));
+  Env env = GetParam().env;
+  env.emplace("XDG_RUNTIME_DIR", dir_);
+  // No frame limit: a silent fallback would run until the timeout.
+  env.emplace("PELTO_SCREENSHOT", dir_ + "/shot.png");
+  const RunResult r = RunProgram(PELTO_PROGRAM_PATH, env, dir_, 10);
+  ASSERT_TRUE(r.exited) << "signal " << r.term_signal << " timed out " << r.timed_out << "\n"
+                        << r.err;
+  EXPECT_EQ(r.exit_code, 1) << r.err;
+  EXPECT_LT(r.wall_seconds, 1.0) << r.err;
+  const std::vector<std::string> lines = r.ErrLines();
+  ASSERT_EQ(lines.size(), 1u) << r.err;
+  EXPECT_NE(lines[0].find(GetParam().expected), std::string::npos) << lines[0];
+  EXPECT_NE(lines[0].find("PELTO_VIDEO=headless"), std::string::npos) << lines[0];
+  EXPECT_FALSE(std::filesystem::exists(dir_ + "/shot.png"));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Displays, DeadDisplayTest,
+    ::testing::Values(DeadDisplay{"XServerGone", {{"DISPLAY", kXDisplay}}, "DISPLAY=" + kXDisplay},
+                      DeadDisplay{"XServerGoneWindowAsked",
+                                  {{"DISPLAY", kXDisplay}, {"PELTO_VIDEO", "window"}},
+                                  "`unset DISPLAY`"},
+                      DeadDisplay{"NoCompositorSocket",
+                                  {{"WAYLAND_DISPLAY", "wayland-none"}},
+                                  "WAYLAND_DISPLAY=wayland-none"},
+                      DeadDisplay{"CompositorGone",
+                                  {{"WAYLAND_DISPLAY", "wayland-stale"}},
+                                  "`unset WAYLAND_DISPLAY`"},
+                      DeadDisplay{"BothGone",
+                                  {{"DISPLAY", kXDisplay}, {"WAYLAND_DISPLAY", "wayland-stale"}},
+                                  "DISPLAY=" + kXDisplay + " and WAYLAND_DISPLAY=wayland-stale"},
+                      DeadDisplay{"FallbackDriverRefused",
+                                  {{"DISPLAY", kXDisplay}, {"SDL_VIDEODRIVER", "offscreen"}},
+                                  "SDL_VIDEODRIVER=offscreen"}),
+    [](const ::testing::TestParamInfo<DeadDisplay>& param) { return param.param.name; });
+
+// Headless, with no EGL driver to load: the EGL error by its name, where
+// the driver comes from, and not a word about a window.
+TEST(HeadlessGlTest, MissingDriverIsNamedWithItsPackages) {
+  const std::string dir = MakeTempDir("no-egl-driver");
+  std::filesystem::create_directory(dir + "/no-drivers");
+  const RunResult r = RunProgram(PELTO_PROGRAM_PATH,
+                                 {{"PELTO_VIDEO", "headless"},
+                                  {"PELTO_FRAMES", "2"},
+                                  {"LIBGL_DRIVERS_PATH", dir + "/no-drivers"}},
+                                 dir, 30);
+  std::filesystem::remove_all(dir);
+  ASSERT_TRUE(r.exited) << r.err;
+  EXPECT_EQ(r.exit_code, 1) << r.err;
+  EXPECT_NE(r.err.find("EGL_NOT_INITIALIZED"), std::string::npos) << r.err;
+  EXPECT_NE(r.err.find("libegl-mesa0"), std::string::npos) << r.err;
+  for (const std::string& line : r.ErrLines()) {
+    if (line.rfind("pelto:", 0) == 0) {
+      EXPECT_EQ(line.find("window"), std::string::npos) << line;
+    }
+  }
+}
+
+}  // namespace
+}  // namespace pelto::testing
