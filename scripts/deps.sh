@@ -6,6 +6,8 @@
 #   scripts/deps.sh test   that plus what the tests use
 #   scripts/deps.sh wine   what running the Windows build under Wine needs
 #                          (tests/wine/run_windows_build.sh)
+#   scripts/deps.sh web    what building the browser version needs
+#   scripts/deps.sh web-test  that plus the browser its tests run in
 set -euo pipefail
 
 run_packages=(build-essential cmake pkg-config libsdl2-dev libpng-dev zlib1g-dev
@@ -15,12 +17,16 @@ test_packages=("${run_packages[@]}" libgtest-dev libgmock-dev libbenchmark-dev
   mingw-w64 g++-mingw-w64-x86-64 clang-format git ninja-build)
 # wine64 runs 64-bit programs; wine is the launcher. No 32-bit Wine is needed.
 wine_packages=(wine wine64 xvfb xauth xdotool x11-utils)
+web_packages=(emscripten node-acorn dpkg-dev cmake ninja-build python3)
+web_test_packages=("${web_packages[@]}" chromium)
 
 case "${1:-run}" in
   run) wanted=("${run_packages[@]}") ;;
   test) wanted=("${test_packages[@]}") ;;
+  web) wanted=("${web_packages[@]}") ;;
+  web-test) wanted=("${web_test_packages[@]}") ;;
   wine) wanted=("${wine_packages[@]}") ;;
-  *) echo "usage: $0 run|test|wine" >&2; exit 2 ;;
+  *) echo "usage: $0 run|test|wine|web|web-test" >&2; exit 2 ;;
 esac
 
 missing=()

@@ -98,9 +98,16 @@ bool Device::InitGl(std::string* why) {
   GLint minor = 0;
   GL_CALL(glGetIntegerv(GL_MAJOR_VERSION, &major));
   GL_CALL(glGetIntegerv(GL_MINOR_VERSION, &minor));
-  if (major < 3 || (major == 3 && minor < 3)) {
+#ifdef PELTO_GL_ES
+  constexpr GLint kMinor = 0;  // WebGL 2 is OpenGL ES 3.0
+  constexpr const char* kNeeded = "OpenGL ES 3.0 (WebGL 2)";
+#else
+  constexpr GLint kMinor = 3;
+  constexpr const char* kNeeded = "OpenGL 3.3";
+#endif
+  if (major < 3 || (major == 3 && minor < kMinor)) {
     char text[96];
-    std::snprintf(text, sizeof text, "OpenGL 3.3 is needed; the context offers %d.%d", major,
+    std::snprintf(text, sizeof text, "%s is needed; the context offers %d.%d", kNeeded, major,
                   minor);
     *why = text;
     return false;

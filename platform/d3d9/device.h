@@ -124,6 +124,9 @@ class Device final : public IDirect3DDevice9, private platform::FrameSource {
   void ApplySampler();
   // Announces, once each, the stored states this draw meets but does not draw.
   void CheckUndrawnState(const FfpKey& key, D3DPRIMITIVETYPE type, bool textured);
+#ifdef PELTO_GL_ES
+  void CheckStateEsCannotDraw(const FfpKey& key);  // what WebGL 2 draws otherwise
+#endif
   void WarnOnce(const std::string& message);
 
   ULONG refs_ = 1;

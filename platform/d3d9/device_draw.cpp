@@ -134,7 +134,11 @@ GLint AddressMode(DWORD mode) {
     case D3DTADDRESS_CLAMP:
       return GL_CLAMP_TO_EDGE;
     case D3DTADDRESS_BORDER:
+#ifdef PELTO_GL_ES
+      return GL_CLAMP_TO_EDGE;  // ES 3.0 has no border colour; announced at the draw
+#else
       return GL_CLAMP_TO_BORDER;
+#endif
     case D3DTADDRESS_WRAP:
     default:
       return GL_REPEAT;
@@ -222,7 +226,8 @@ Device::Program* Device::ProgramFor(const FfpKey& key) {
     if (entry.first == key) return entry.second->name != 0 ? entry.second.get() : nullptr;
   }
   auto program = std::make_unique<Program>();
-  program->name = gl::BuildProgram(FfpVertexShader(key), FfpFragmentShader(key));
+  program->name = gl::BuildProgram(FfpVertexShader(key, kContextDialect),
+                                   FfpFragmentShader(key, kContextDialect));
   if (program->name != 0) {
     program->uniforms = GL_CALL(glGetUniformLocation(program->name, "u"));
     // Samplers default to unit 0, where the texture goes.
@@ -318,19 +323,23 @@ void Device::ApplySampler() {
   if (changed(D3DSAMP_ADDRESSV)) {
     GL_CALL(glSamplerParameteri(sampler_, GL_TEXTURE_WRAP_T, AddressMode(s[D3DSAMP_ADDRESSV])));
   }
+#ifndef PELTO_GL_ES  // ES 3.0 has neither border colours nor a sampler LOD bias
   if (changed(D3DSAMP_BORDERCOLOR)) {
     const std::array<float, 4> border = ColorOf(s[D3DSAMP_BORDERCOLOR]);
     GL_CALL(glSamplerParameterfv(sampler_, GL_TEXTURE_BORDER_COLOR, border.data()));
   }
+#endif
   if (changed(D3DSAMP_MAXMIPLEVEL)) {
     // The largest level used; 0 is the top.
     GL_CALL(glSamplerParameterf(sampler_, GL_TEXTURE_MIN_LOD,
                                 static_cast<float>(s[D3DSAMP_MAXMIPLEVEL])));
   }
+#ifndef PELTO_GL_ES
   if (changed(D3DSAMP_MIPMAPLODBIAS)) {
     GL_CALL(
         glSamplerParameterf(sampler_, GL_TEXTURE_LOD_BIAS, StateFloat(s[D3DSAMP_MIPMAPLODBIAS])));
   }
+#endif
   sampler_applied_ = s;
   sampler_known_ = true;
   context_->cache().BindSampler(sampler_);
@@ -400,6 +409,9 @@ void Device::CheckUndrawnState(const FfpKey& key, D3DPRIMITIVETYPE type, bool te
   if (r[D3DRS_CLIPPLANEENABLE] != 0) WarnOnce("user clip planes are not drawn");
   if (r[D3DRS_VERTEXBLEND] != 0) WarnOnce("vertex blending is not drawn");
   if (r[D3DRS_STENCILENABLE] != FALSE) WarnOnce("the depth buffer has no stencil: stencil is off");
+#ifdef PELTO_GL_ES
+  CheckStateEsCannotDraw(key);
+#endif
   if (key.lighting) {
     int enabled = 0;
     for (const auto& entry : state_.lights) enabled += entry.second.enabled ? 1 : 0;
@@ -408,5 +420,23 @@ void Device::CheckUndrawnState(const FfpKey& key, D3DPRIMITIVETYPE type, bool te
     }
   }
 }
+
+#ifdef PELTO_GL_ES
+// What OpenGL ES 3.0 (WebGL 2) cannot draw as desktop GL does.
+void Device::CheckStateEsCannotDraw(const FfpKey& key) {
+  const auto& s = state_.sampler[0];
+  if (state_.render[D3DRS_FILLMODE] != D3DFILL_SOLID) {
+    WarnOnce("WebGL 2 fills every polygon: point and wireframe fill are drawn solid");
+  }
+  if (key.flat_shading) WarnOnce("WebGL 2 takes a flat colour from the last vertex, not the first");
+  if (key.texture &&
+      (s[D3DSAMP_ADDRESSU] == D3DTADDRESS_BORDER || s[D3DSAMP_ADDRESSV] == D3DTADDRESS_BORDER)) {
+    WarnOnce("WebGL 2 has no border colour: border addressing is drawn as clamp");
+  }
+  if (key.texture && s[D3DSAMP_MIPMAPLODBIAS] != 0) {
+    WarnOnce("WebGL 2 has no sampler LOD bias: D3DSAMP_MIPMAPLODBIAS is not drawn");
+  }
+}
+#endif
 
 }  // namespace pelto::d3d9

@@ -122,10 +122,21 @@ HRESULT Device::Present(CONST RECT* source, CONST RECT* dest, HWND override_wind
 bool Device::ReadRgb(std::vector<std::uint8_t>* rgb, int* width, int* height) {
   if (rgb == nullptr || width == nullptr || height == nullptr) return false;
   if (!context_->MakeCurrent()) return false;
-  rgb->resize(static_cast<std::size_t>(width_) * height_ * 3);
+  const std::size_t pixels = static_cast<std::size_t>(width_) * height_;
+  rgb->resize(pixels * 3);
   context_->cache().BindReadFramebuffer(framebuffer_);
+#ifdef PELTO_GL_ES
+  // ES reads RGBA bytes only.
+  std::vector<std::uint8_t> rgba(pixels * 4);
+  GL_CALL(glReadPixels(0, 0, static_cast<GLsizei>(width_), static_cast<GLsizei>(height_), GL_RGBA,
+                       GL_UNSIGNED_BYTE, rgba.data()));
+  for (std::size_t i = 0; i < pixels; ++i) {
+    for (std::size_t c = 0; c < 3; ++c) (*rgb)[i * 3 + c] = rgba[i * 4 + c];
+  }
+#else
   GL_CALL(glReadPixels(0, 0, static_cast<GLsizei>(width_), static_cast<GLsizei>(height_), GL_RGB,
                        GL_UNSIGNED_BYTE, rgb->data()));
+#endif
   *width = static_cast<int>(width_);
   *height = static_cast<int>(height_);
   return true;

@@ -46,6 +46,15 @@ std::string U(int slot) { return Cat("u[", std::to_string(slot), "]"); }
 
 std::string Interp(const FfpKey& key) { return key.flat_shading ? "flat " : ""; }
 
+// The version line and, for GLSL ES, default precisions: high everywhere, as
+// desktop GL computes (WebGL 2 guarantees highp in both stages).
+std::string Header(GlslDialect dialect) {
+  if (dialect == GlslDialect::kEs300) {
+    return "#version 300 es\nprecision highp float;\nprecision highp int;\n";
+  }
+  return "#version 330 core\n";
+}
+
 std::string UniformDecl() { return Cat("uniform vec4 u[", std::to_string(kCount), "];\n"); }
 
 std::string MaterialColor(MaterialSource source, int material_slot) {
@@ -188,8 +197,8 @@ bool StageOpsSupported(const FfpKey& key) {
   return OpSupported(key.color_op) && OpSupported(key.alpha_op);
 }
 
-std::string FfpVertexShader(const FfpKey& key) {
-  std::string s = "#version 330 core\n";
+std::string FfpVertexShader(const FfpKey& key, GlslDialect dialect) {
+  std::string s = Header(dialect);
   s += "layout(location = 0) in vec3 a_position;\n";
   if (key.has_normal) s += "layout(location = 1) in vec3 a_normal;\n";
   if (key.has_diffuse) s += "layout(location = 2) in vec4 a_diffuse;\n";
@@ -203,8 +212,12 @@ std::string FfpVertexShader(const FfpKey& key) {
   s += "void main() {\n";
   s += "  vec4 eye = mat4(u[0], u[1], u[2], u[3]) * vec4(a_position, 1.0);\n";
   s += "  vec4 clip = mat4(u[4], u[5], u[6], u[7]) * eye;\n";
-  s += Cat("  vec4 vertex_diffuse = ", (key.has_diffuse ? "a_diffuse" : "vec4(1.0)"), ";\n");
-  s += Cat("  vec4 vertex_specular = ", (key.has_specular ? "a_specular" : "vec4(0.0)"), ";\n");
+  // GLSL ES reads vertex colours in memory order (B, G, R, A): no BGRA size.
+  const char* const bgra = dialect == GlslDialect::kEs300 ? ".bgra" : "";
+  s += Cat("  vec4 vertex_diffuse = ", (key.has_diffuse ? "a_diffuse" : "vec4(1.0)"),
+           (key.has_diffuse ? bgra : ""), ";\n");
+  s += Cat("  vec4 vertex_specular = ", (key.has_specular ? "a_specular" : "vec4(0.0)"),
+           (key.has_specular ? bgra : ""), ";\n");
   if (key.lighting) {
     if (key.has_normal) {
       s += "  vec3 normal = mat3(u[8].xyz, u[9].xyz, u[10].xyz) * a_normal;\n";
@@ -264,8 +277,8 @@ std::string FfpVertexShader(const FfpKey& key) {
   return s;
 }
 
-std::string FfpFragmentShader(const FfpKey& key) {
-  std::string s = "#version 330 core\n";
+std::string FfpFragmentShader(const FfpKey& key, GlslDialect dialect) {
+  std::string s = Header(dialect);
   s += UniformDecl();
   if (key.texture) s += "uniform sampler2D u_texture;\n";
   s += Cat(Interp(key), "in vec4 v_diffuse;\n");

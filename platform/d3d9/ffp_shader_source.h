@@ -1,5 +1,5 @@
-// GLSL 3.30 text of the fixed-function emulation for one key: a pure
-// function of the key, so it can be checked without GL.
+// GLSL text of the fixed-function emulation for one key: a pure function of
+// the key and the dialect, so it can be checked without GL.
 //
 // Vertex stage: world x view x projection on row vectors; lighting per vertex
 // in camera space (directional, point and spot lights, global ambient,
@@ -29,8 +29,21 @@ constexpr unsigned kSpecular = 3;
 constexpr unsigned kTexcoord = 4;
 }  // namespace attribute
 
-std::string FfpVertexShader(const FfpKey& key);
-std::string FfpFragmentShader(const FfpKey& key);
+// The shading language the text is written in: GLSL 3.30 core for desktop
+// GL, GLSL ES 3.00 for WebGL 2. Only the header (version and default
+// precisions) and the reading of vertex colours differ (ES has no BGRA
+// attribute size, so its shader swaps the bytes); every result is the same.
+enum class GlslDialect { kCore330, kEs300 };
+
+// The dialect of the contexts this build draws with.
+#ifdef __EMSCRIPTEN__
+inline constexpr GlslDialect kContextDialect = GlslDialect::kEs300;
+#else
+inline constexpr GlslDialect kContextDialect = GlslDialect::kCore330;
+#endif
+
+std::string FfpVertexShader(const FfpKey& key, GlslDialect dialect = GlslDialect::kCore330);
+std::string FfpFragmentShader(const FfpKey& key, GlslDialect dialect = GlslDialect::kCore330);
 
 // Whether stage 0's operations are drawn exactly; false for operations the
 // emulation replaces with MODULATE.

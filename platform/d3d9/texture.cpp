@@ -17,6 +17,29 @@ UINT FullChainLength(UINT width, UINT height) {
 
 constexpr DWORD kSupportedUsage = D3DUSAGE_DYNAMIC | D3DUSAGE_AUTOGENMIPMAP;
 
+#ifdef PELTO_GL_ES
+// OpenGL ES 3.0 takes neither BGRA nor an alpha swizzle: the bytes go up as
+// RGBA, with an X8R8G8B8 texture's X set to opaque on the way.
+constexpr GLenum kUploadFormat = GL_RGBA;
+
+const void* UploadBytes(const std::vector<BYTE>& bgra, bool opaque, std::vector<BYTE>* scratch) {
+  scratch->resize(bgra.size());
+  for (std::size_t i = 0; i + 3 < bgra.size(); i += 4) {
+    (*scratch)[i] = bgra[i + 2];
+    (*scratch)[i + 1] = bgra[i + 1];
+    (*scratch)[i + 2] = bgra[i];
+    (*scratch)[i + 3] = opaque ? BYTE{0xFF} : bgra[i + 3];
+  }
+  return scratch->data();
+}
+#else
+constexpr GLenum kUploadFormat = GL_BGRA;
+
+const void* UploadBytes(const std::vector<BYTE>& bgra, bool, std::vector<BYTE>*) {
+  return bgra.data();
+}
+#endif
+
 }  // namespace
 
 HRESULT Texture::Create(Device* device, std::shared_ptr<GlContext> context, UINT width, UINT height,
@@ -178,16 +201,20 @@ GLuint Texture::Prepare() {
     GL_CALL(glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_BASE_LEVEL, 0));
     GL_CALL(
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, static_cast<GLint>(gl_levels_ - 1)));
+    const bool opaque = format_ == D3DFMT_X8R8G8B8;
+#ifndef PELTO_GL_ES
     // The X in X8R8G8B8 is not alpha: such a texture is opaque.
-    if (format_ == D3DFMT_X8R8G8B8)
-      GL_CALL(glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_A, GL_ONE));
+    if (opaque) GL_CALL(glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_A, GL_ONE));
+#endif
+    std::vector<BYTE> scratch;
     UINT w = levels_[0].width;
     UINT h = levels_[0].height;
     for (UINT i = 0; i < gl_levels_; ++i) {
       // Levels GL generates start empty; the others start from the copy.
-      const void* data = i < levels_.size() ? levels_[i].bits.data() : nullptr;
+      const void* data =
+          i < levels_.size() ? UploadBytes(levels_[i].bits, opaque, &scratch) : nullptr;
       GL_CALL(glTexImage2D(GL_TEXTURE_2D, static_cast<GLint>(i), GL_RGBA8, static_cast<GLsizei>(w),
-                           static_cast<GLsizei>(h), 0, GL_BGRA, GL_UNSIGNED_BYTE, data));
+                           static_cast<GLsizei>(h), 0, kUploadFormat, GL_UNSIGNED_BYTE, data));
       w = std::max(1u, w / 2);
       h = std::max(1u, h / 2);
     }
@@ -197,13 +224,15 @@ GLuint Texture::Prepare() {
   }
   cache.BindTexture2D(name_);
   bool level0_changed = false;
+  std::vector<BYTE> scratch;
   for (std::size_t i = 0; i < levels_.size(); ++i) {
     Level& level = levels_[i];
     // A level still locked is being written; it goes up after its unlock.
     if (!level.dirty || level.locked) continue;
     GL_CALL(glTexSubImage2D(GL_TEXTURE_2D, static_cast<GLint>(i), 0, 0,
                             static_cast<GLsizei>(level.width), static_cast<GLsizei>(level.height),
-                            GL_BGRA, GL_UNSIGNED_BYTE, level.bits.data()));
+                            kUploadFormat, GL_UNSIGNED_BYTE,
+                            UploadBytes(level.bits, format_ == D3DFMT_X8R8G8B8, &scratch)));
     level.dirty = false;
     level0_changed |= i == 0;
   }

@@ -74,9 +74,15 @@ void VertexStream::SetLayout(Slot& slot, const FvfLayout& layout, UINT stride, U
   };
   point(attribute::kPosition, 0, 3, GL_FLOAT, false);
   point(attribute::kNormal, layout.normal, 3, GL_FLOAT, false);
-  // D3DCOLOR is 0xAARRGGBB: in memory B, G, R, A.
-  point(attribute::kDiffuse, layout.diffuse, GL_BGRA, GL_UNSIGNED_BYTE, true);
-  point(attribute::kSpecular, layout.specular, GL_BGRA, GL_UNSIGNED_BYTE, true);
+  // D3DCOLOR is 0xAARRGGBB: in memory B, G, R, A. ES has no BGRA size, so
+  // there the bytes arrive in memory order and the shader swaps them.
+#ifdef PELTO_GL_ES
+  constexpr GLint kColorSize = 4;
+#else
+  constexpr GLint kColorSize = GL_BGRA;
+#endif
+  point(attribute::kDiffuse, layout.diffuse, kColorSize, GL_UNSIGNED_BYTE, true);
+  point(attribute::kSpecular, layout.specular, kColorSize, GL_UNSIGNED_BYTE, true);
   const bool has_set = texcoord_set < layout.texcoord_sets;
   const GLint dims = has_set && layout.texcoord_dims[texcoord_set] < 2 ? 1 : 2;
   point(attribute::kTexcoord, has_set ? layout.texcoord[texcoord_set] : -1, dims, GL_FLOAT, false);

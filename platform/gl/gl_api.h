@@ -1,15 +1,22 @@
-// The OpenGL 3.3 core entry points, and the one way the platform calls them:
-// GL_CALL(glFoo(...)) counts the call (so a test can see how many calls a
-// frame makes) and, with PELTO_GL_DEBUG=1 in the environment, checks
-// glGetError after it and prints what failed. Without the switch the check
-// costs one branch.
+// The OpenGL 3.3 core entry points (OpenGL ES 3.0 in the browser), and the one way the platform
+// calls them: GL_CALL(glFoo(...)) counts the call (so a test can see how many calls a frame makes)
+// and, with PELTO_GL_DEBUG=1 in the environment, checks glGetError after it and prints what failed.
+// Without the switch the check costs one branch.
 #ifndef PELTO_PLATFORM_GL_GL_API_H_
 #define PELTO_PLATFORM_GL_GL_API_H_
 
+#ifdef __EMSCRIPTEN__
+// WebGL 2: OpenGL ES 3.0, with the few desktop calls the device makes
+// mapped onto it (gl_es_compat.h).
+#include <GLES3/gl3.h>
+
+#include "gl/gl_es_compat.h"
+#else
 #ifndef GL_GLEXT_PROTOTYPES
 #define GL_GLEXT_PROTOTYPES 1
 #endif
 #include <GL/glcorearb.h>
+#endif
 
 #include <cstdint>
 

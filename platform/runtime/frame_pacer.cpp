@@ -3,6 +3,10 @@
 #include <cerrno>
 #include <ctime>
 
+#ifdef __EMSCRIPTEN__
+#include <emscripten.h>
+#endif
+
 namespace pelto::platform {
 
 std::int64_t MonotonicNowNs() {
@@ -12,6 +16,12 @@ std::int64_t MonotonicNowNs() {
 }
 
 void SleepUntilNs(std::int64_t deadline_ns) {
+#ifdef __EMSCRIPTEN__
+  // In the browser a sleep must hand the time back to the page (Asyncify).
+  const std::int64_t left_ns = deadline_ns - MonotonicNowNs();
+  if (left_ns > 0) emscripten_sleep(static_cast<unsigned>(left_ns / 1000000));
+  return;
+#endif
   timespec ts{};
   ts.tv_sec = static_cast<time_t>(deadline_ns / 1000000000);
   ts.tv_nsec = static_cast<long>(deadline_ns % 1000000000);

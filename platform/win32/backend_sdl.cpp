@@ -127,13 +127,16 @@ class SdlBackend final : public WindowBackend {
   void CloseWindow(HWND hwnd) override {
     const auto it = windows_.find(hwnd);
     if (it == windows_.end()) return;
-    Sdl().SDL_HideWindow(it->second.window->window);
+    if (!it->second.window->gone) Sdl().SDL_HideWindow(it->second.window->window);
     windows_.erase(it);
   }
 
   void SetVisible(HWND hwnd, bool visible) override {
     Entry* entry = Find(hwnd);
-    if (entry == nullptr) return;
+    // A window another client destroyed is left alone: SDL asks the server
+    // whether it is mapped, reads the answer even when the request failed,
+    // and may then wait for an unmap that never comes.
+    if (entry == nullptr || entry->window->gone) return;
     if (!visible) {
       Sdl().SDL_HideWindow(entry->window->window);
       return;

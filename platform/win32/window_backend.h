@@ -71,6 +71,7 @@ class WindowBackend {
 
 std::unique_ptr<WindowBackend> StartSdlBackend(std::string* error);
 std::unique_ptr<WindowBackend> StartHeadlessBackend(std::string* error);
+std::unique_ptr<WindowBackend> StartWebBackend(std::string* error);  // the browser build's
 
 // Every backend, keyed by its PELTO_VIDEO value, in the order the settings'
 // message names them. The table is registered with the settings

@@ -9,8 +9,12 @@ namespace pelto::platform {
 namespace {
 
 constexpr VideoBackendEntry kBackends[] = {
+#ifdef __EMSCRIPTEN__
+    {"web", true, &StartWebBackend},  // the browser build's only backend: the page's canvas
+#else
     {"window", true, &StartSdlBackend},
     {"headless", false, &StartHeadlessBackend},
+#endif
 };
 
 // Any program with the window system links this file (ActiveWindowBackend

@@ -93,9 +93,6 @@ TEST_F(FrameSequenceTest, EveryFrameIsTheImageASingleScreenshotGives) {
   std::vector<std::string> expected;
   for (long k = 1; k <= kFrames; ++k) expected.push_back(Numbered("", k).substr(1));
   EXPECT_EQ(OutputFiles(), expected);
-  // Writing every frame keeps up with the loop (it took 70 to 130 ms a frame
-  // when each was encoded on the frame thread with zlib's default level).
-  EXPECT_LT(StatsValue(r, "median_ms"), 30) << r.err;
 
   Picture previous;
   for (const long k : {1L, 2L, 5L, 21L, kFrames}) {
@@ -115,10 +112,23 @@ TEST_F(FrameSequenceTest, EveryFrameIsTheImageASingleScreenshotGives) {
   }
 }
 
+// Timed, so it runs with the perf label, alone.
+TEST_F(FrameSequenceTest, WritingEveryFrameKeepsUpWithTheLoop) {
+  Env env = Settings(out_ + "/f%04d.png");
+  env["PELTO_FRAMES"] = "120";
+  const RunResult r = RunProgram(PELTO_PROGRAM_PATH, env, dir_, 120);
+  ASSERT_EQ(r.exit_code, 0) << r.err;
+  // It took 70 to 130 ms a frame when each was encoded on the frame thread
+  // with zlib's default level.
+  EXPECT_LT(StatsValue(r, "median_ms"), 30) << r.err;
+}
+
 TEST_F(FrameSequenceTest, ATerminationSignalLeavesEveryPresentedFrameComplete) {
   ProgramRun run(PELTO_PROGRAM_PATH, Settings(out_ + "/f%04d.png"), dir_);
   ASSERT_TRUE(run.started());
-  usleep(1500 * 1000);  // well into the run, with frames waiting for the writers
+  // Well into the run, with frames waiting for the writers: eleven files are
+  // there (a busy machine's slow start-up only makes this take longer).
+  for (int i = 0; i < 600 && OutputFiles().size() < 11; ++i) usleep(50 * 1000);
   run.Signal(SIGTERM);
   const RunResult r = run.Wait(60);
   ASSERT_TRUE(r.exited) << "signal " << r.term_signal << ", timed out " << r.timed_out;

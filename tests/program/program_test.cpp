@@ -232,7 +232,11 @@ TEST_P(SignalTest, EndsCleanlyAndStillWritesTheScreenshot) {
                  {{"PELTO_VIDEO", "headless"}, {"PELTO_SCREENSHOT", shot}, {"PELTO_STATS", "1"}},
                  dir_);
   ASSERT_TRUE(run.started());
-  usleep(1500 * 1000);  // well into the run
+  // Well into the run: past the time a one-frame run takes to end on this
+  // machine now, so a busy machine's slow start-up still sees frames drawn.
+  const RunResult one_frame = Run({{"PELTO_FRAMES", "1"}});
+  ASSERT_EQ(one_frame.exit_code, 0) << one_frame.err;
+  usleep(static_cast<useconds_t>((2 * one_frame.wall_seconds + 0.5) * 1e6));
   run.Signal(GetParam());
   const RunResult r = run.Wait(30);
   ASSERT_TRUE(r.exited) << "signal " << r.term_signal << ", timed out " << r.timed_out;
@@ -260,15 +264,17 @@ TEST_F(ProgramTest, ImmediatePresentsDoNotSleep) {
 TEST_F(ProgramTest, VsyncHeadlessPacesAtSixtyHertz) {
   const RunResult r = Run({{"PELTO_FRAMES", "60"}, {"PELTO_PRESENT", "vsync"}});
   EXPECT_EQ(r.exit_code, 0) << r.err;
-  // 59 intervals of 1/60 s, plus start-up.
-  EXPECT_GT(r.wall_seconds, 0.9);
-  EXPECT_LT(r.wall_seconds, 3.0);
-  // Paced frames cost what the same frames cost unpaced, plus a little: a
-  // pacer that spins would add most of the second it waits. Comparing with an
-  // unpaced run of the same frames keeps the check fair on a busy machine,
-  // where start-up and drawing cost more CPU than when it is idle.
+  // The same frames unpaced measure what start-up and drawing cost on this
+  // machine now, so a busy machine does not fail the checks below.
   const RunResult unpaced = Run({{"PELTO_FRAMES", "60"}, {"PELTO_PRESENT", "immediate"}});
   ASSERT_EQ(unpaced.exit_code, 0) << unpaced.err;
+  // 59 intervals of 1/60 s, plus start-up; pacing at half the rate would add
+  // another second.
+  EXPECT_GT(r.wall_seconds, 0.9);
+  EXPECT_LT(r.wall_seconds, unpaced.wall_seconds + 1.5)
+      << "paced " << r.wall_seconds << " s, unpaced " << unpaced.wall_seconds << " s";
+  // Paced frames cost what the same frames cost unpaced, plus a little: a
+  // pacer that spins would add most of the second it waits.
   EXPECT_LT(r.cpu_seconds, 1.5 * unpaced.cpu_seconds + 0.25)
       << "paced cpu " << r.cpu_seconds << " s, unpaced cpu " << unpaced.cpu_seconds << " s";
 }

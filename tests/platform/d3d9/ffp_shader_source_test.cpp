@@ -1,5 +1,7 @@
 // The fixed-function key and its GLSL: which state bits the key keeps, and
 // that every kind of program the generator can write compiles and links.
+#include <EGL/egl.h>
+#include <EGL/eglext.h>
 #include <gtest/gtest.h>
 
 #include <string>
@@ -203,12 +205,8 @@ TEST(FfpShaderSourceTest, FieldsWriteTheCodeTheyStandFor) {
   EXPECT_TRUE(Has(FfpFragmentShader(key), "flat in vec4 v_diffuse"));
 }
 
-// Every branch of the generator, on a real GL 3.3 core context.
-TEST(FfpShaderSourceTest, EveryKindOfProgramCompilesAndLinks) {
-  std::string error;
-  auto surface = platform::CreateSurfacelessGlSurface(4, 4, &error);
-  ASSERT_NE(surface, nullptr) << error;
-
+// A key for every branch of the generator.
+std::vector<FfpKey> EveryKindOfKey() {
   std::vector<FfpKey> keys;
   FfpKey viewer;
   viewer.has_normal = viewer.has_texcoord = viewer.lighting = viewer.texture = true;
@@ -261,10 +259,104 @@ TEST(FfpShaderSourceTest, EveryKindOfProgramCompilesAndLinks) {
     stage.alpha_arg2 = D3DTA_SPECULAR | 0x20;  // alpha replicate
     keys.push_back(stage);
   }
+  return keys;
+}
 
-  for (const FfpKey& key : keys) {
+// Every branch of the generator, on a real GL 3.3 core context.
+TEST(FfpShaderSourceTest, EveryKindOfProgramCompilesAndLinks) {
+  std::string error;
+  auto surface = platform::CreateSurfacelessGlSurface(4, 4, &error);
+  ASSERT_NE(surface, nullptr) << error;
+  for (const FfpKey& key : EveryKindOfKey()) {
     SCOPED_TRACE(KeyString(key));
     const GLuint program = gl::BuildProgram(FfpVertexShader(key), FfpFragmentShader(key));
+    EXPECT_NE(program, 0u);
+    if (program != 0) GL_CALL(glDeleteProgram(program));
+  }
+}
+
+// The text after the first line, with GLSL ES's precision lines and its
+// byte order for vertex colours taken out.
+std::string Body(std::string text) {
+  text.erase(0, text.find('\n') + 1);
+  for (const std::string part : {"precision highp float;\n", "precision highp int;\n", ".bgra"}) {
+    for (auto at = text.find(part); at != std::string::npos; at = text.find(part)) {
+      text.erase(at, part.size());
+    }
+  }
+  return text;
+}
+
+// WebGL 2's GLSL ES 3.00 computes what GLSL 3.30 does: the same body under
+// its own version line and high default precisions, vertex colours read in
+// memory order (ES has no BGRA attribute size) and swapped back.
+TEST(FfpShaderSourceTest, GlslEsDiffersOnlyInHeaderAndColourByteOrder) {
+  for (const FfpKey& key : EveryKindOfKey()) {
+    SCOPED_TRACE(KeyString(key));
+    const std::string vertex = FfpVertexShader(key, GlslDialect::kEs300);
+    const std::string fragment = FfpFragmentShader(key, GlslDialect::kEs300);
+    for (const std::string& text : {vertex, fragment}) {
+      EXPECT_EQ(text.rfind("#version 300 es\nprecision highp float;\nprecision highp int;\n", 0),
+                0u);
+    }
+    EXPECT_EQ(FfpVertexShader(key).rfind("#version 330 core\n", 0), 0u);
+    EXPECT_EQ(Body(vertex), Body(FfpVertexShader(key)));
+    EXPECT_EQ(Body(fragment), Body(FfpFragmentShader(key)));
+    EXPECT_EQ(vertex.find("a_diffuse;") != std::string::npos,
+              vertex.find("a_diffuse.bgra;") != std::string::npos);
+  }
+}
+
+// An OpenGL ES 3.0 context from EGL (Mesa offers one headless), as WebGL 2.
+class EsContext {
+ public:
+  bool Open(std::string* error) {
+    display_ = eglGetPlatformDisplay(EGL_PLATFORM_SURFACELESS_MESA, EGL_DEFAULT_DISPLAY, nullptr);
+    if (display_ == EGL_NO_DISPLAY || !eglInitialize(display_, nullptr, nullptr)) {
+      *error = "no surfaceless EGL display";
+      return false;
+    }
+    const EGLint config_attribs[] = {EGL_RENDERABLE_TYPE, EGL_OPENGL_ES3_BIT, EGL_SURFACE_TYPE, 0,
+                                     EGL_NONE};
+    EGLConfig config = nullptr;
+    EGLint count = 0;
+    if (!eglBindAPI(EGL_OPENGL_ES_API) ||
+        !eglChooseConfig(display_, config_attribs, &config, 1, &count) || count < 1) {
+      *error = "no EGL configuration renders OpenGL ES 3";
+      return false;
+    }
+    const EGLint context_attribs[] = {EGL_CONTEXT_MAJOR_VERSION, 3, EGL_CONTEXT_MINOR_VERSION, 0,
+                                      EGL_NONE};
+    context_ = eglCreateContext(display_, config, EGL_NO_CONTEXT, context_attribs);
+    if (context_ == EGL_NO_CONTEXT ||
+        !eglMakeCurrent(display_, EGL_NO_SURFACE, EGL_NO_SURFACE, context_)) {
+      *error = "cannot make an OpenGL ES 3.0 context current";
+      return false;
+    }
+    return true;
+  }
+  ~EsContext() {
+    if (context_ == EGL_NO_CONTEXT) return;
+    eglMakeCurrent(display_, EGL_NO_SURFACE, EGL_NO_SURFACE, EGL_NO_CONTEXT);
+    eglDestroyContext(display_, context_);
+    eglBindAPI(EGL_OPENGL_API);
+  }
+
+ private:
+  EGLDisplay display_ = EGL_NO_DISPLAY;
+  EGLContext context_ = EGL_NO_CONTEXT;
+};
+
+// Every branch of the generator in GLSL ES 3.00, on a real OpenGL ES 3.0
+// context: what the browser build compiles.
+TEST(FfpShaderSourceTest, EveryKindOfProgramCompilesAndLinksAsGlslEs) {
+  EsContext context;
+  std::string error;
+  ASSERT_TRUE(context.Open(&error)) << error;
+  for (const FfpKey& key : EveryKindOfKey()) {
+    SCOPED_TRACE(KeyString(key));
+    const GLuint program = gl::BuildProgram(FfpVertexShader(key, GlslDialect::kEs300),
+                                            FfpFragmentShader(key, GlslDialect::kEs300));
     EXPECT_NE(program, 0u);
     if (program != 0) GL_CALL(glDeleteProgram(program));
   }

@@ -1,0 +1,93 @@
+#!/usr/bin/env bash
+# Builds the browser version into build-web/ (or WEB_BUILD_DIR): index.html
+# and what it loads (pelto.js, pelto.wasm, pelto.data). The same viewer
+# sources, with the platform on WebGL 2 and the page's canvas, compiled by
+# Debian's emscripten. libpng and zlib are compiled to WebAssembly from
+# Debian's source packages, fetched once into build-web/third_party/ through
+# a private source list (the machine's apt sources stay as they are).
+set -euo pipefail
+root=$(cd "$(dirname "$0")/.." && pwd)
+out=${WEB_BUILD_DIR:-$root/build-web}
+mkdir -p "$out"
+out=$(cd "$out" && pwd)
+jobs=$(($(nproc) < 8 ? $(nproc) : 8))
+
+"$root/scripts/deps.sh" web
+
+# emcc's JavaScript optimizer needs acorn, which Debian installs where this
+# node does not look by itself.
+export NODE_PATH=/usr/share/nodejs${NODE_PATH:+:$NODE_PATH}
+
+third_party=$out/third_party
+mkdir -p "$third_party"
+
+# apt-get source with a list of our own: Debian's archive, deb-src only.
+fetch_sources() {
+  local apt_dir=$third_party/apt
+  mkdir -p "$apt_dir/lists/partial" "$apt_dir/parts" "$apt_dir/cache/archives/partial"
+  local suite
+  suite=$(. /etc/os-release && echo "${VERSION_CODENAME:-bookworm}")
+  cat >"$apt_dir/sources.list" <<EOF
+deb-src http://deb.debian.org/debian $suite main
+EOF
+  local options=(-o "Dir::Etc::sourcelist=$apt_dir/sources.list"
+    -o "Dir::Etc::SourceParts=$apt_dir/parts" -o "Dir::State::Lists=$apt_dir/lists"
+    -o "Dir::Cache=$apt_dir/cache")
+  apt-get "${options[@]}" update -q >&2
+  (cd "$third_party" && apt-get "${options[@]}" source --download-only "$@" >&2)
+}
+
+# Unpacks a downloaded source package (with Debian's patches) into DIR.
+unpack() {
+  local package=$1 dir=$2
+  [[ -d $dir ]] && return 0
+  local dsc
+  dsc=$(ls "$third_party/${package}"_*.dsc | head -n1)
+  dpkg-source --no-check -x "$dsc" "$dir" >&2
+}
+
+if ! ls "$third_party"/zlib_*.dsc "$third_party"/libpng1.6_*.dsc >/dev/null 2>&1; then
+  fetch_sources zlib libpng1.6
+fi
+unpack zlib "$third_party/zlib"
+unpack libpng1.6 "$third_party/libpng"
+
+prefix=$third_party/install
+mkdir -p "$prefix/include" "$prefix/lib"
+
+# zlib and libpng, each as one static library of their C files.
+build_static() {
+  local name=$1 src=$2 flags=$3
+  shift 3
+  local objects=() file
+  mkdir -p "$third_party/obj-$name"
+  for file in "$@"; do
+    local object=$third_party/obj-$name/${file%.c}.o
+    emcc -O2 $flags -I"$src" -I"$prefix/include" -c "$src/$file" -o "$object"
+    objects+=("$object")
+  done
+  rm -f "$prefix/lib/lib$name.a"
+  emar rcs "$prefix/lib/lib$name.a" "${objects[@]}"
+}
+
+if [[ ! -f $prefix/lib/libz.a ]]; then
+  echo "Building zlib" >&2
+  build_static z "$third_party/zlib" -DHAVE_UNISTD_H adler32.c compress.c crc32.c deflate.c gzclose.c \
+    gzlib.c gzread.c gzwrite.c infback.c inffast.c inflate.c inftrees.c trees.c uncompr.c zutil.c
+  cp "$third_party/zlib/zlib.h" "$third_party/zlib/zconf.h" "$prefix/include/"
+fi
+if [[ ! -f $prefix/lib/libpng16.a ]]; then
+  echo "Building libpng" >&2
+  png=$third_party/libpng
+  cp "$png/scripts/pnglibconf.h.prebuilt" "$png/pnglibconf.h"
+  build_static png16 "$png" "" png.c pngerror.c pngget.c pngmem.c pngpread.c pngread.c pngrio.c \
+    pngrtran.c pngrutil.c pngset.c pngtrans.c pngwio.c pngwrite.c pngwtran.c pngwutil.c
+  cp "$png/png.h" "$png/pngconf.h" "$png/pnglibconf.h" "$prefix/include/"
+fi
+
+echo "Building the page" >&2
+emcmake cmake -S "$root" -B "$out" -G Ninja -DCMAKE_BUILD_TYPE=Release \
+  -DZLIB_INCLUDE_DIR="$prefix/include" -DZLIB_LIBRARY="$prefix/lib/libz.a" \
+  -DPNG_PNG_INCLUDE_DIR="$prefix/include" -DPNG_LIBRARY="$prefix/lib/libpng16.a" >/dev/null
+cmake --build "$out" -j"$jobs"
+echo "Built $out/index.html" >&2
