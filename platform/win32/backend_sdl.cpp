@@ -22,6 +22,7 @@
 #include <map>
 
 #include "win32/paced_driver_threads.h"
+#include "win32/sdl_api.h"
 #include "win32/sdl_display_drivers.h"
 #include "win32/sdl_keymap.h"
 #include "win32/window_backend.h"
@@ -38,12 +39,12 @@ struct SdlWindow {
   explicit SdlWindow(SDL_Window* w) : window(w) {
     SDL_SysWMinfo info;
     SDL_VERSION(&info.version);
-    if (SDL_GetWindowWMInfo(window, &info) == SDL_TRUE && info.subsystem == SDL_SYSWM_X11) {
+    if (Sdl().SDL_GetWindowWMInfo(window, &info) == SDL_TRUE && info.subsystem == SDL_SYSWM_X11) {
       x_display = info.info.x11.display;
       x_window = info.info.x11.window;
     }
   }
-  ~SdlWindow() { SDL_DestroyWindow(window); }
+  ~SdlWindow() { Sdl().SDL_DestroyWindow(window); }
   SdlWindow(const SdlWindow&) = delete;
   SdlWindow& operator=(const SdlWindow&) = delete;
   SDL_Window* window;
@@ -61,9 +62,9 @@ std::string NoGlContext(const std::string& what) {
 }
 
 int DisplayRefresh(SDL_Window* window) {
-  const int display = window != nullptr ? SDL_GetWindowDisplayIndex(window) : 0;
+  const int display = window != nullptr ? Sdl().SDL_GetWindowDisplayIndex(window) : 0;
   SDL_DisplayMode mode{};
-  if (SDL_GetCurrentDisplayMode(display < 0 ? 0 : display, &mode) != 0) return 0;
+  if (Sdl().SDL_GetCurrentDisplayMode(display < 0 ? 0 : display, &mode) != 0) return 0;
   return mode.refresh_rate;
 }
 
@@ -71,19 +72,21 @@ class SdlGlSurface final : public GlSurface {
  public:
   SdlGlSurface(std::shared_ptr<SdlWindow> window, SDL_GLContext context)
       : window_(std::move(window)), context_(context) {}
-  ~SdlGlSurface() override { SDL_GL_DeleteContext(context_); }
+  ~SdlGlSurface() override { Sdl().SDL_GL_DeleteContext(context_); }
   SdlGlSurface(const SdlGlSurface&) = delete;
   SdlGlSurface& operator=(const SdlGlSurface&) = delete;
 
-  bool MakeCurrent() override { return SDL_GL_MakeCurrent(window_->window, context_) == 0; }
+  bool MakeCurrent() override { return Sdl().SDL_GL_MakeCurrent(window_->window, context_) == 0; }
   bool IsHeadless() const override { return false; }
   void GetDrawableSize(int* width, int* height) const override {
-    SDL_GL_GetDrawableSize(window_->window, width, height);  // pixels, re-read every time
+    Sdl().SDL_GL_GetDrawableSize(window_->window, width, height);  // pixels, re-read every time
   }
   void Swap() override {
-    if (!window_->gone) SDL_GL_SwapWindow(window_->window);
+    if (!window_->gone) Sdl().SDL_GL_SwapWindow(window_->window);
   }
-  bool SetSwapInterval(bool vsync) override { return SDL_GL_SetSwapInterval(vsync ? 1 : 0) == 0; }
+  bool SetSwapInterval(bool vsync) override {
+    return Sdl().SDL_GL_SetSwapInterval(vsync ? 1 : 0) == 0;
+  }
   int RefreshRateHz() const override { return DisplayRefresh(window_->window); }
 
  private:
@@ -103,11 +106,11 @@ class SdlBackend final : public WindowBackend {
     // The first window loads the GL driver and tries a context with it.
     if (windows_.empty()) LimitDriverThreadsForPacedWindow(params.width, params.height);
     x11::ErrorCollector x_errors;
-    SDL_Window* window = SDL_CreateWindow(params.title.c_str(), params.x, params.y,
-                                          params.width > 0 ? params.width : 1,
-                                          params.height > 0 ? params.height : 1, flags);
+    SDL_Window* window = Sdl().SDL_CreateWindow(params.title.c_str(), params.x, params.y,
+                                                params.width > 0 ? params.width : 1,
+                                                params.height > 0 ? params.height : 1, flags);
     if (window == nullptr) {
-      *error = x_errors.HasError() ? x_errors.FirstError() : SDL_GetError();
+      *error = x_errors.HasError() ? x_errors.FirstError() : Sdl().SDL_GetError();
       return false;
     }
     auto native = std::make_shared<SdlWindow>(window);
@@ -126,18 +129,21 @@ class SdlBackend final : public WindowBackend {
   void CloseWindow(HWND hwnd) override {
     const auto it = windows_.find(hwnd);
     if (it == windows_.end()) return;
-    SDL_HideWindow(it->second.window->window);
+    if (!it->second.window->gone) Sdl().SDL_HideWindow(it->second.window->window);
     windows_.erase(it);
   }
 
   void SetVisible(HWND hwnd, bool visible) override {
     Entry* entry = Find(hwnd);
-    if (entry == nullptr) return;
+    // A window another client destroyed is left alone: SDL asks the server
+    // whether it is mapped, reads the answer even when the request failed,
+    // and may then wait for an unmap that never comes.
+    if (entry == nullptr || entry->window->gone) return;
     if (!visible) {
-      SDL_HideWindow(entry->window->window);
+      Sdl().SDL_HideWindow(entry->window->window);
       return;
     }
-    SDL_ShowWindow(entry->window->window);
+    Sdl().SDL_ShowWindow(entry->window->window);
     if (!entry->frame_fitted) {
       entry->frame_fitted = true;
       FitOuterSize(*entry);
@@ -145,13 +151,13 @@ class SdlBackend final : public WindowBackend {
   }
 
   void Minimize(HWND hwnd) override {
-    if (Entry* entry = Find(hwnd)) SDL_MinimizeWindow(entry->window->window);
+    if (Entry* entry = Find(hwnd)) Sdl().SDL_MinimizeWindow(entry->window->window);
   }
 
   void GetClientSize(HWND hwnd, int* width, int* height) override {
     *width = 0;
     *height = 0;
-    if (Entry* entry = Find(hwnd)) SDL_GetWindowSize(entry->window->window, width, height);
+    if (Entry* entry = Find(hwnd)) Sdl().SDL_GetWindowSize(entry->window->window, width, height);
   }
 
   void GetWindowRect(HWND hwnd, RECT* rect) override {
@@ -160,10 +166,10 @@ class SdlBackend final : public WindowBackend {
     if (entry == nullptr) return;
     SDL_Window* window = entry->window->window;
     int x = 0, y = 0, width = 0, height = 0;
-    SDL_GetWindowPosition(window, &x, &y);
-    SDL_GetWindowSize(window, &width, &height);
+    Sdl().SDL_GetWindowPosition(window, &x, &y);
+    Sdl().SDL_GetWindowSize(window, &width, &height);
     int top = 0, left = 0, bottom = 0, right = 0;
-    if (SDL_GetWindowBordersSize(window, &top, &left, &bottom, &right) != 0) {
+    if (Sdl().SDL_GetWindowBordersSize(window, &top, &left, &bottom, &right) != 0) {
       top = left = bottom = right = 0;
     }
     *rect = RECT{x - left, y - top, x + width + right, y + height + bottom};
@@ -171,7 +177,7 @@ class SdlBackend final : public WindowBackend {
 
   void PumpEvents(BackendEvents& events) override {
     SDL_Event event;
-    while (SDL_PollEvent(&event) != 0) {
+    while (Sdl().SDL_PollEvent(&event) != 0) {
       switch (event.type) {
         case SDL_KEYDOWN:
         case SDL_KEYUP:
@@ -216,7 +222,7 @@ class SdlBackend final : public WindowBackend {
     }
   }
 
-  void WaitForEvents(int timeout_ms) override { SDL_WaitEventTimeout(nullptr, timeout_ms); }
+  void WaitForEvents(int timeout_ms) override { Sdl().SDL_WaitEventTimeout(nullptr, timeout_ms); }
 
   std::unique_ptr<GlSurface> CreateGlSurface(HWND hwnd, std::string* error) override {
     Entry* entry = Find(hwnd);
@@ -236,7 +242,7 @@ class SdlBackend final : public WindowBackend {
       }
     }
     x11::ErrorCollector x_errors;
-    SDL_GLContext context = native.gone ? nullptr : SDL_GL_CreateContext(native.window);
+    SDL_GLContext context = native.gone ? nullptr : Sdl().SDL_GL_CreateContext(native.window);
     if (native.x_display != nullptr) {
       x_errors.Sync(native.x_display);
       XUngrabServer(native.x_display);
@@ -250,8 +256,8 @@ class SdlBackend final : public WindowBackend {
       return CreateStandInSurface(native, error);
     }
     if (context == nullptr || x_errors.HasError()) {
-      *error = NoGlContext(x_errors.HasError() ? x_errors.FirstError() : SDL_GetError());
-      if (context != nullptr) SDL_GL_DeleteContext(context);
+      *error = NoGlContext(x_errors.HasError() ? x_errors.FirstError() : Sdl().SDL_GetError());
+      if (context != nullptr) Sdl().SDL_GL_DeleteContext(context);
       return nullptr;
     }
     return std::make_unique<SdlGlSurface>(entry->window, context);
@@ -260,17 +266,19 @@ class SdlBackend final : public WindowBackend {
   static std::unique_ptr<GlSurface> CreateStandInSurface(const SdlWindow& gone,
                                                          std::string* error) {
     int width = 0, height = 0;
-    SDL_GetWindowSize(gone.window, &width, &height);
-    SDL_Window* window = SDL_CreateWindow("", 0, 0, width > 0 ? width : 1, height > 0 ? height : 1,
-                                          SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN);
+    Sdl().SDL_GetWindowSize(gone.window, &width, &height);
+    SDL_Window* window =
+        Sdl().SDL_CreateWindow("", 0, 0, width > 0 ? width : 1, height > 0 ? height : 1,
+                               SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN);
     if (window == nullptr) {
-      *error = std::string("the window was destroyed, and no stand-in opens: ") + SDL_GetError();
+      *error =
+          std::string("the window was destroyed, and no stand-in opens: ") + Sdl().SDL_GetError();
       return nullptr;
     }
     auto stand_in = std::make_shared<SdlWindow>(window);
-    SDL_GLContext context = SDL_GL_CreateContext(window);
+    SDL_GLContext context = Sdl().SDL_GL_CreateContext(window);
     if (context == nullptr) {
-      *error = NoGlContext(SDL_GetError());
+      *error = NoGlContext(Sdl().SDL_GetError());
       return nullptr;
     }
     return std::make_unique<SdlGlSurface>(std::move(stand_in), context);
@@ -303,7 +311,7 @@ class SdlBackend final : public WindowBackend {
 
   HWND ForId(Uint32 id) const {
     for (const auto& [hwnd, entry] : windows_) {
-      if (SDL_GetWindowID(entry.window->window) == id) return hwnd;
+      if (Sdl().SDL_GetWindowID(entry.window->window) == id) return hwnd;
     }
     return nullptr;
   }
@@ -319,8 +327,8 @@ class SdlBackend final : public WindowBackend {
     const int width = entry.params.width - left - right;
     const int height = entry.params.height - top - bottom;
     if (width <= 0 || height <= 0) return;
-    SDL_SetWindowSize(entry.window->window, width, height);
-    SDL_SetWindowPosition(entry.window->window, entry.params.x + left, entry.params.y + top);
+    Sdl().SDL_SetWindowSize(entry.window->window, width, height);
+    Sdl().SDL_SetWindowPosition(entry.window->window, entry.params.x + left, entry.params.y + top);
   }
 
   // The frame's size, once the window manager has put it around the window
@@ -329,15 +337,15 @@ class SdlBackend final : public WindowBackend {
   // where it puts no frame.
   static bool WaitForFrame(const SdlWindow& w, int* top, int* left, int* bottom, int* right) {
     if (w.x_display == nullptr || !x11::WindowManagerRuns(w.x_display)) return false;
-    const Uint64 give_up = SDL_GetTicks64() + 1000;
+    const Uint64 give_up = Sdl().SDL_GetTicks64() + 1000;
     do {
-      SDL_PumpEvents();  // the events stay queued for PumpEvents
-      if (SDL_GetWindowBordersSize(w.window, top, left, bottom, right) == 0 &&
+      Sdl().SDL_PumpEvents();  // the events stay queued for PumpEvents
+      if (Sdl().SDL_GetWindowBordersSize(w.window, top, left, bottom, right) == 0 &&
           (*top != 0 || *left != 0 || *bottom != 0 || *right != 0)) {
         return true;
       }
-      SDL_Delay(5);
-    } while (SDL_GetTicks64() < give_up && !w.gone);
+      Sdl().SDL_Delay(5);
+    } while (Sdl().SDL_GetTicks64() < give_up && !w.gone);
     return false;
   }
 
@@ -371,23 +379,27 @@ class SdlBackend final : public WindowBackend {
 }  // namespace
 
 std::unique_ptr<WindowBackend> StartSdlBackend(std::string* error) {
-  // SIGINT and SIGTERM belong to the runtime, which ends the loop with WM_QUIT.
-  SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
-  SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1");
-  // Closing the last window is WM_CLOSE like any other, not a quit event.
-  SDL_SetHint(SDL_HINT_QUIT_ON_LAST_WINDOW_CLOSE, "0");
-  if (!StartSdlDisplayDriver(error)) return nullptr;
-  if (SDL_strcmp(SDL_GetCurrentVideoDriver(), "x11") == 0) {
-    x11::InstallErrorHandler();
-    SDL_EventState(SDL_SYSWMEVENT, SDL_ENABLE);  // for DestroyNotify
+  if (LoadSdlApi(error) == nullptr) {
+    *error = "cannot open a window for PELTO_VIDEO=window: " + *error;
+    return nullptr;
   }
-  SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
-  SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
-  SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
-  SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
+  // SIGINT and SIGTERM belong to the runtime, which ends the loop with WM_QUIT.
+  Sdl().SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+  Sdl().SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1");
+  // Closing the last window is WM_CLOSE like any other, not a quit event.
+  Sdl().SDL_SetHint(SDL_HINT_QUIT_ON_LAST_WINDOW_CLOSE, "0");
+  if (!StartSdlDisplayDriver(error)) return nullptr;
+  if (Sdl().SDL_strcmp(Sdl().SDL_GetCurrentVideoDriver(), "x11") == 0) {
+    x11::InstallErrorHandler();
+    Sdl().SDL_EventState(SDL_SYSWMEVENT, SDL_ENABLE);  // for DestroyNotify
+  }
+  Sdl().SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
+  Sdl().SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
+  Sdl().SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
+  Sdl().SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
   // The device draws into a framebuffer object of its own; the window's
   // drawable only receives the finished frame.
-  SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 0);
+  Sdl().SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 0);
   return std::make_unique<SdlBackend>();
 }
 

@@ -1,5 +1,6 @@
 #include "win32/sdl_display_drivers.h"
 
+#include "win32/sdl_api.h"
 #include "win32/wayland_probe.h"
 
 #include <SDL.h>
@@ -54,7 +55,7 @@ std::string CannotTry(const Candidate& c) {
 
 // SDL says only "x11 not available" when the server does not answer.
 std::string Reason(const Candidate& c) {
-  const std::string said = SDL_GetError();
+  const std::string said = Sdl().SDL_GetError();
   if (said != std::string(c.driver) + " not available") return said;
   return std::string(c.driver) == "x11" ? "no X server answers" : "no compositor answers";
 }
@@ -68,13 +69,13 @@ bool StartSdlDisplayDriver(std::string* error) {
   std::string reasons;
   for (const Candidate& c : kDrivers) {
     if (Variable(c.variable) == nullptr) continue;
-    if (forced != nullptr && SDL_strcasecmp(forced, c.driver) != 0) continue;
+    if (forced != nullptr && Sdl().SDL_strcasecmp(forced, c.driver) != 0) continue;
     tried.push_back(c);
     std::string reason = CannotTry(c);
     if (reason.empty()) {
       // An explicit driver: SDL then fails instead of trying the others.
-      SDL_SetHintWithPriority(SDL_HINT_VIDEODRIVER, c.driver, SDL_HINT_OVERRIDE);
-      if (SDL_InitSubSystem(SDL_INIT_VIDEO) == 0) return true;
+      Sdl().SDL_SetHintWithPriority(SDL_HINT_VIDEODRIVER, c.driver, SDL_HINT_OVERRIDE);
+      if (Sdl().SDL_InitSubSystem(SDL_INIT_VIDEO) == 0) return true;
       reason = Reason(c);
     }
     reasons += std::string(reasons.empty() ? "" : "; ") + c.driver + ": " + reason;
