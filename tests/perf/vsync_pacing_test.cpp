@@ -6,6 +6,7 @@
 // spinning wait adds about 10 s of one core and still fails.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 
 #include "tests/perf/child_process.h"
@@ -43,7 +44,11 @@ TEST(VsyncPacingTest, WindowedRunSleepsInsteadOfSpinning) {
   ASSERT_EQ(paced.exit_code, 0) << "the vsync run failed";
 
   EXPECT_GE(paced.wall_s, 8.0) << "600 vsync frames came faster than 60 Hz";
-  EXPECT_LE(paced.wall_s, 14.0) << "600 vsync frames took far longer than 10 s";
+  // 10 s of frames, or the unpaced run's time where a busy machine draws
+  // slower than 60 Hz; pacing at half the rate would take 20 s.
+  const double slowest = std::max(10.0, drawing.wall_s) * 1.4;
+  EXPECT_LE(paced.wall_s, slowest)
+      << "600 vsync frames took far longer than 10 s (unpaced " << drawing.wall_s << " s)";
 
   const double budget = drawing.cpu_s + kIdleShare * kRunSeconds;
   const double limit = budget * 1.5 + 0.5;
