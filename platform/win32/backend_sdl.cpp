@@ -44,7 +44,13 @@ struct SdlWindow {
       x_window = info.info.x11.window;
     }
   }
-  ~SdlWindow() { Sdl().SDL_DestroyWindow(window); }
+  // A window another client destroyed is left to SDL: destroying it hides it
+  // first, and SDL may then wait for an unmap the server never sends for a
+  // window that no longer exists. It stays in SDL's list until the process
+  // ends (there is no SDL_Quit).
+  ~SdlWindow() {
+    if (!gone) Sdl().SDL_DestroyWindow(window);
+  }
   SdlWindow(const SdlWindow&) = delete;
   SdlWindow& operator=(const SdlWindow&) = delete;
   SDL_Window* window;
