@@ -9,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <filesystem>
 #include <map>
 #include <ostream>
@@ -16,6 +17,9 @@
 #include <vector>
 
 #include "tests/program/program_run.h"
+
+// Last: Xlib defines macros (None, Bool) that the headers above use as names.
+#include <X11/Xlib.h>
 
 namespace pelto::testing {
 namespace {
@@ -46,6 +50,16 @@ bool MakeStaleSocket(const std::string& path) {
   return bound;
 }
 
+// How long Xlib itself takes to find that no server answers at `display`.
+// Besides the local socket it tries TCP on localhost, and looking up that
+// name can take most of a second on a machine without a network; the
+// viewer's own share of the run is what comes on top.
+double SecondsXlibTakesToGiveUp(const std::string& display) {
+  const auto start = std::chrono::steady_clock::now();
+  if (Display* d = XOpenDisplay(display.c_str())) XCloseDisplay(d);
+  return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+}
+
 struct DeadDisplay {
   const char* name;
   Env env;               // XDG_RUNTIME_DIR is the test's directory
@@ -70,11 +84,13 @@ TEST_P(DeadDisplayTest, SaysWhatToDoInOneLineAndExitsOneAtOnce) {
   env.emplace("XDG_RUNTIME_DIR", dir_);
   // No frame limit: a silent fallback would run until the timeout.
   env.emplace("PELTO_SCREENSHOT", dir_ + "/shot.png");
+  const double xlib_seconds = env.count("DISPLAY") ? SecondsXlibTakesToGiveUp(env["DISPLAY"]) : 0;
   const RunResult r = RunProgram(PELTO_PROGRAM_PATH, env, dir_, 10);
   ASSERT_TRUE(r.exited) << "signal " << r.term_signal << " timed out " << r.timed_out << "\n"
                         << r.err;
   EXPECT_EQ(r.exit_code, 1) << r.err;
-  EXPECT_LT(r.wall_seconds, 1.0) << r.err;
+  EXPECT_LT(r.wall_seconds, 1.0 + xlib_seconds) << "Xlib alone took " << xlib_seconds << " s\n"
+                                                << r.err;
   const std::vector<std::string> lines = r.ErrLines();
   ASSERT_EQ(lines.size(), 1u) << r.err;
   EXPECT_NE(lines[0].find(GetParam().expected), std::string::npos) << lines[0];

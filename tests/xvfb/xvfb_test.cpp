@@ -6,6 +6,7 @@
 
 #include <signal.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <map>
@@ -155,22 +156,26 @@ TEST_F(XvfbTest, TermAndIntEndTheWindowedRunCleanly) {
 }
 
 TEST_F(XvfbTest, VsyncPacesPresentsWithoutSpinning) {
-  const RunResult r = RunProgram(
-      PELTO_PROGRAM_PATH,
-      WindowEnv({{"PELTO_FRAMES", "120"}, {"PELTO_PRESENT", "vsync"}, {"PELTO_STATS", "1"}}), dir_,
-      30);
-  ASSERT_TRUE(r.exited) << r.err;
-  EXPECT_EQ(r.exit_code, 0) << r.err;
-  // 120 frames at the display's rate (Xvfb does not sync: 60 Hz by sleeping).
-  EXPECT_GT(r.wall_seconds, 1.5) << r.err;
-  EXPECT_LT(r.wall_seconds, 4.0) << r.err;
-  // Sleeps, not a busy wait: about the CPU of drawing the same frames
-  // unpaced (the driver's own threads included), where spinning would add
-  // most of a core for the whole run.
+  // The same frames unpaced, measured at the same moment: what drawing them
+  // costs on this machine now, the driver's own threads included.
   const RunResult unpaced =
       RunProgram(PELTO_PROGRAM_PATH,
                  WindowEnv({{"PELTO_FRAMES", "120"}, {"PELTO_PRESENT", "immediate"}}), dir_, 30);
   ASSERT_TRUE(unpaced.exited) << unpaced.err;
+  const RunResult r = RunProgram(
+      PELTO_PROGRAM_PATH,
+      WindowEnv({{"PELTO_FRAMES", "120"}, {"PELTO_PRESENT", "vsync"}, {"PELTO_STATS", "1"}}), dir_,
+      60);
+  ASSERT_TRUE(r.exited) << r.err;
+  EXPECT_EQ(r.exit_code, 0) << r.err;
+  // 120 frames at the display's rate (Xvfb does not sync: 60 Hz by
+  // sleeping), or as fast as a machine too busy for 60 Hz draws them.
+  EXPECT_GT(r.wall_seconds, 1.5) << r.err;
+  EXPECT_LT(r.wall_seconds, std::max(2.0, unpaced.wall_seconds) * 1.4 + 0.5)
+      << "paced " << r.wall_seconds << " s, unpaced " << unpaced.wall_seconds << " s\n"
+      << r.err;
+  // Sleeps, not a busy wait: about the CPU of the unpaced run, where
+  // spinning would add most of a core for the whole run.
   EXPECT_LT(r.cpu_seconds, 1.5 * unpaced.cpu_seconds + 0.5)
       << "paced cpu " << r.cpu_seconds << " s over " << r.wall_seconds << " s; unpaced cpu "
       << unpaced.cpu_seconds << " s\n"
