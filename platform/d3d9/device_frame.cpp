@@ -96,10 +96,14 @@ HRESULT Device::Present(CONST RECT* source, CONST RECT* dest, HWND override_wind
       cache.SetScissor({0, 0, drawable_width, drawable_height});
       cache.SetColorMask(0xF);
       // Stretched to the drawable as it is now, and turned upright: the
-      // back buffer's first row is the top, the window's is the bottom.
+      // back buffer's first row is the top, the window's is the bottom. At
+      // the same size each pixel lands on a pixel centre, where nearest and
+      // linear filtering agree and nearest costs less.
+      const bool same_size = drawable_width == static_cast<int>(width_) &&
+                             drawable_height == static_cast<int>(height_);
       GL_CALL(glBlitFramebuffer(0, 0, static_cast<GLint>(width_), static_cast<GLint>(height_), 0,
                                 drawable_height, drawable_width, 0, GL_COLOR_BUFFER_BIT,
-                                GL_LINEAR));
+                                same_size ? GL_NEAREST : GL_LINEAR));
       cache.BindDrawFramebuffer(framebuffer_);
     }
     surface.Swap();

@@ -1,13 +1,24 @@
 #!/usr/bin/env bash
 # Long run: 100,000 frames headless with immediate presentation while keys
 # orbit, climb and sink, and morph the projection. Passes when the run exits 0
-# and its resident memory after the first second grows by at most 1 MiB.
+# and its anonymous resident memory (the heaps: ours and the GL driver's)
+# grows by at most 1 MiB from the start of the run to its end.
+#
+# The GL driver streams data through a 1 MiB buffer of its own that it
+# replaces when full (a 1 MiB allocation, the old one freed, every few
+# hundred frames), so anonymous memory saws up and down by up to 1 MiB
+# whatever the viewer does. Growth is therefore measured between the lows of
+# the saw: the lowest reading in the last fifth of the run against the
+# lowest before it, each spanning many replacements (memory handed back
+# mid-run lowers the mark to beat). A leak of a few bytes a frame still
+# shows: the frame-time statistics alone, 4 bytes a frame by design, are
+# about 400 KiB of the 1 MiB.
 #   tests/soak/run_soak.sh [BUILD_DIR] [FRAMES]
 set -euo pipefail
 root=$(cd "$(dirname "$0")/../.." && pwd)
 build=${1:-$root/build}
 frames=${2:-100000}
-viewer=$build/pelto
+viewer=$(realpath -m "$build/pelto")  # the run happens in a directory of its own
 [[ -x $viewer ]] || { echo "soak: no viewer at $viewer" >&2; exit 1; }
 
 keys="right@1-$frames"
@@ -25,42 +36,43 @@ PELTO_VIDEO=headless PELTO_PRESENT=immediate PELTO_FRAMES=$frames PELTO_KEYS=$ke
   PELTO_STATS=1 "$viewer" 2>stderr.txt &
 pid=$!
 
-rss() { awk '/^VmRSS:/ {print $2}' "/proc/$pid/status" 2>/dev/null || true; }
-# Anonymous and file-backed parts, for telling our heap from code paged in.
-rss_parts() { awk '/^Rss(Anon|File):/ {sub(":", "", $1); printf "%s=%s ", $1, $2}' "/proc/$pid/status" 2>/dev/null || true; }
+anon() { awk '/^RssAnon:/ {print $2}' "/proc/$pid/status" 2>/dev/null || true; }
 sleep 1
-# The baseline is the first reading after the first second once start-up is
-# over: on a busy machine the context, the shaders and the textures may still
-# be coming at one second, and their memory is not growth. Start-up is over
-# when two readings half a second apart differ by less than 64 KiB (steady
-# frames add a few KiB a second at most); at most ten seconds are given.
-baseline=$(rss)
+# Start-up is over when two readings half a second apart differ by less than
+# 64 KiB (on a busy machine the context, the shaders and the textures may
+# still be coming at one second, and their memory is not growth); at most
+# ten seconds are given.
+last=$(anon)
 for ((tries = 0; tries < 18; ++tries)); do
   sleep 0.5
-  now=$(rss)
-  [[ -n $now && -n $baseline ]] || break
-  ((now - baseline < 64 && baseline - now < 64)) && break
-  baseline=$now
+  now=$(anon)
+  [[ -n $now && -n $last ]] || break
+  ((now - last < 64 && last - now < 64)) && break
+  last=$now
 done
-# Without a reading after start-up there is no growth to measure.
-[[ -n $baseline && -n $(rss) ]] || { echo "soak: the viewer ended during its start-up" >&2; exit 1; }
-peak=$baseline
-parts_at_start=$(rss_parts)
-parts_at_peak=$parts_at_start
+# Then a reading every fifth of a second until the run ends.
+: >samples.txt
 while kill -0 "$pid" 2>/dev/null; do
-  now=$(rss)
-  if [[ -n $now && $now -gt ${peak:-0} ]]; then
-    peak=$now
-    parts_at_peak=$(rss_parts)
-  fi
-  sleep 0.5
+  now=$(anon)
+  [[ -n $now ]] && echo "$now" >>samples.txt
+  sleep 0.2
 done
 status=0
 wait "$pid" || status=$?
 cat stderr.txt >&2
-echo "soak: at start-up ${parts_at_start}at the peak $parts_at_peak"
-echo "soak: frames=$frames exit=$status rss_after_startup_kib=$baseline peak_rss_kib=$peak growth_kib=$((peak - baseline))"
 [[ $status -eq 0 ]] || { echo "soak: the viewer exited with $status" >&2; exit 1; }
 grep -q "frames=$frames " stderr.txt || { echo "soak: the stats line does not show $frames frames" >&2; exit 1; }
-((peak - baseline <= 1024)) || { echo "soak: resident memory grew by $((peak - baseline)) KiB" >&2; exit 1; }
+read -r count first_low last_low peak < <(awk '
+  { v[NR] = $1; if ($1 > peak) peak = $1 }
+  END {
+    w = int(NR / 5)
+    if (w < 2) { print NR, 0, 0, 0; exit }
+    a = v[1]; for (i = 2; i <= NR - w; ++i) if (v[i] < a) a = v[i]
+    b = v[NR]; for (i = NR - w + 1; i < NR; ++i) if (v[i] < b) b = v[i]
+    print NR, a, b, peak
+  }' samples.txt)
+((first_low > 0)) || { echo "soak: only $count readings after start-up, too few to measure growth" >&2; exit 1; }
+growth=$((last_low - first_low))
+echo "soak: frames=$frames exit=$status readings=$count anon_low_before_kib=$first_low anon_low_last_fifth_kib=$last_low anon_peak_kib=$peak growth_kib=$growth"
+((growth <= 1024)) || { echo "soak: anonymous resident memory grew by $growth KiB" >&2; exit 1; }
 echo "soak: passed"
