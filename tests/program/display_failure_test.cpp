@@ -85,12 +85,18 @@ TEST_P(DeadDisplayTest, SaysWhatToDoInOneLineAndExitsOneAtOnce) {
   // No frame limit: a silent fallback would run until the timeout.
   env.emplace("PELTO_SCREENSHOT", dir_ + "/shot.png");
   const double xlib_seconds = env.count("DISPLAY") ? SecondsXlibTakesToGiveUp(env["DISPLAY"]) : 0;
+  // Starting the binary at all (loading it, a sanitizer's set-up, a busy
+  // machine) is measured by a run that stops at once: `--version`.
+  const RunResult start_only = RunProgram(PELTO_PROGRAM_PATH, {}, dir_, 10, {"--version"});
+  ASSERT_TRUE(start_only.exited && start_only.exit_code == 0) << start_only.err;
   const RunResult r = RunProgram(PELTO_PROGRAM_PATH, env, dir_, 10);
   ASSERT_TRUE(r.exited) << "signal " << r.term_signal << " timed out " << r.timed_out << "\n"
                         << r.err;
   EXPECT_EQ(r.exit_code, 1) << r.err;
-  EXPECT_LT(r.wall_seconds, 1.0 + xlib_seconds) << "Xlib alone took " << xlib_seconds << " s\n"
-                                                << r.err;
+  EXPECT_LT(r.wall_seconds, 1.0 + start_only.wall_seconds + xlib_seconds)
+      << "starting the binary took " << start_only.wall_seconds << " s, Xlib alone " << xlib_seconds
+      << " s\n"
+      << r.err;
   const std::vector<std::string> lines = r.ErrLines();
   ASSERT_EQ(lines.size(), 1u) << r.err;
   EXPECT_NE(lines[0].find(GetParam().expected), std::string::npos) << lines[0];
