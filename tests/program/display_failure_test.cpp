@@ -71,37 +71,53 @@ void PrintTo(const DeadDisplay& d, std::ostream* os) { *os << d.name; }
 
 class DeadDisplayTest : public ::testing::TestWithParam<DeadDisplay> {
  protected:
-  void SetUp() override { dir_ = MakeTempDir("dead-display"); }
+  void SetUp() override {
+    dir_ = MakeTempDir("dead-display");
+    ASSERT_TRUE(MakeStaleSocket(dir_ + "/wayland-stale"));
+  }
   void TearDown() override { std::filesystem::remove_all(dir_); }
+
+  // The case's environment; no frame limit, so a silent fallback would run
+  // until the timeout.
+  Env CaseEnv() const {
+    Env env = GetParam().env;
+    env.emplace("XDG_RUNTIME_DIR", dir_);
+    env.emplace("PELTO_SCREENSHOT", dir_ + "/shot.png");
+    return env;
+  }
+
   std::string dir_;
 };
 
 const std::string kXDisplay = UnusedXDisplay();
 
-TEST_P(DeadDisplayTest, SaysWhatToDoInOneLineAndExitsOneAtOnce) {
-  ASSERT_TRUE(MakeStaleSocket(dir_ + "/wayland-stale"));
-  Env env = GetParam().env;
-  env.emplace("XDG_RUNTIME_DIR", dir_);
-  // No frame limit: a silent fallback would run until the timeout.
-  env.emplace("PELTO_SCREENSHOT", dir_ + "/shot.png");
-  const double xlib_seconds = env.count("DISPLAY") ? SecondsXlibTakesToGiveUp(env["DISPLAY"]) : 0;
-  // Starting the binary at all (loading it, a sanitizer's set-up, a busy
-  // machine) is measured by a run that stops at once: `--version`.
-  const RunResult start_only = RunProgram(PELTO_PROGRAM_PATH, {}, dir_, 10, {"--version"});
-  ASSERT_TRUE(start_only.exited && start_only.exit_code == 0) << start_only.err;
-  const RunResult r = RunProgram(PELTO_PROGRAM_PATH, env, dir_, 10);
+TEST_P(DeadDisplayTest, SaysWhatToDoInOneLineAndExitsOne) {
+  const RunResult r = RunProgram(PELTO_PROGRAM_PATH, CaseEnv(), dir_, 10);
   ASSERT_TRUE(r.exited) << "signal " << r.term_signal << " timed out " << r.timed_out << "\n"
                         << r.err;
   EXPECT_EQ(r.exit_code, 1) << r.err;
-  EXPECT_LT(r.wall_seconds, 1.0 + start_only.wall_seconds + xlib_seconds)
-      << "starting the binary took " << start_only.wall_seconds << " s, Xlib alone " << xlib_seconds
-      << " s\n"
-      << r.err;
   const std::vector<std::string> lines = r.ErrLines();
   ASSERT_EQ(lines.size(), 1u) << r.err;
   EXPECT_NE(lines[0].find(GetParam().expected), std::string::npos) << lines[0];
   EXPECT_NE(lines[0].find("PELTO_VIDEO=headless"), std::string::npos) << lines[0];
   EXPECT_FALSE(std::filesystem::exists(dir_ + "/shot.png"));
+}
+
+// Timed, so it runs alone with the perf label (and not in sanitizer builds,
+// where loading the window system's libraries alone can take a second).
+TEST_P(DeadDisplayTest, EndsWithinASecond) {
+  Env env = CaseEnv();
+  const double xlib_seconds = env.count("DISPLAY") ? SecondsXlibTakesToGiveUp(env["DISPLAY"]) : 0;
+  // Starting the binary at all is measured by a run that stops at once.
+  const RunResult start_only = RunProgram(PELTO_PROGRAM_PATH, {}, dir_, 10, {"--version"});
+  ASSERT_TRUE(start_only.exited && start_only.exit_code == 0) << start_only.err;
+  const RunResult r = RunProgram(PELTO_PROGRAM_PATH, env, dir_, 10);
+  ASSERT_TRUE(r.exited) << "timed out " << r.timed_out << "\n" << r.err;
+  EXPECT_EQ(r.exit_code, 1) << r.err;
+  EXPECT_LT(r.wall_seconds, 1.0 + start_only.wall_seconds + xlib_seconds)
+      << "starting the binary took " << start_only.wall_seconds << " s, Xlib alone " << xlib_seconds
+      << " s\n"
+      << r.err;
 }
 
 INSTANTIATE_TEST_SUITE_P(
