@@ -14,33 +14,16 @@
 #include "tests/platform/d3dx9/bmp_writer.h"
 #include "tests/platform/d3dx9/fake_texture_device.h"
 #include "tests/platform/d3dx9/png_writer.h"
+#include "tests/platform/d3dx9/texture_file_fixture.h"
 
 namespace pelto::test {
 namespace {
 
 namespace fs = std::filesystem;
 
-class LoadWarning : public ::testing::Test {
+class LoadWarning : public TextureFileFixture {
  protected:
-  void SetUp() override {
-    // A directory of its own per test: each path is reported once per process.
-    dir_ = fs::temp_directory_path() /
-           ("pelto_load_warning_" + std::to_string(getpid()) + "_" +
-            ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    fs::create_directories(dir_);
-  }
-  void TearDown() override {
-    std::error_code ignored;
-    fs::remove_all(dir_, ignored);
-  }
-
-  std::string Write(const std::string& name, const std::vector<std::uint8_t>& bytes) {
-    const fs::path path = dir_ / name;
-    std::ofstream(path, std::ios::binary)
-        .write(reinterpret_cast<const char*>(bytes.data()),
-               static_cast<std::streamsize>(bytes.size()));
-    return path.string();
-  }
+  LoadWarning() : TextureFileFixture("pelto_load_warning_") {}
 
   // What loading `path` printed on stderr.
   std::string LoadAndCapture(const std::string& path) {
@@ -56,17 +39,6 @@ class LoadWarning : public ::testing::Test {
   std::string Line(const std::string& path, const std::string& reason) {
     return "pelto: " + path + ": " + reason + "; drawing without it\n";
   }
-
-  static std::vector<std::uint8_t> SmallBmp() {
-    BmpFile f;
-    f.width = 2;
-    f.height = 1;
-    f.pixel_data = PackBmpRows({{0x0000FF, 0xFF0000}}, 24);
-    return EncodeBmp(f);
-  }
-
-  fs::path dir_;
-  FakeTextureDevice device_;
 };
 
 TEST_F(LoadWarning, NamesThePathAndWhyItCouldNotBeOpenedOrWasRefused) {

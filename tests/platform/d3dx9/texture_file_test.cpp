@@ -13,32 +13,21 @@
 #include "tests/platform/d3dx9/bmp_writer.h"
 #include "tests/platform/d3dx9/fake_texture_device.h"
 #include "tests/platform/d3dx9/png_writer.h"
+#include "tests/platform/d3dx9/texture_file_fixture.h"
 
 namespace pelto::test {
 namespace {
 
 namespace fs = std::filesystem;
 
-class TextureFile : public ::testing::Test {
+class TextureFile : public TextureFileFixture {
  protected:
-  void SetUp() override {
-    dir_ = fs::temp_directory_path() /
-           ("pelto_texture_file_" + std::to_string(getpid()) + "_" +
-            ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    fs::create_directories(dir_);
-  }
+  TextureFile() : TextureFileFixture("pelto_texture_file_") {}
+
   void TearDown() override {
     std::error_code ignored;
     fs::permissions(dir_ / "locked.bmp", fs::perms::owner_all, ignored);
-    fs::remove_all(dir_, ignored);
-  }
-
-  std::string Write(const std::string& name, const std::vector<std::uint8_t>& bytes) {
-    const fs::path path = dir_ / name;
-    std::ofstream(path, std::ios::binary)
-        .write(reinterpret_cast<const char*>(bytes.data()),
-               static_cast<std::streamsize>(bytes.size()));
-    return path.string();
+    TextureFileFixture::TearDown();
   }
 
   // Loads the path; checks that a failure leaves the pointer null and no texture alive.
@@ -56,17 +45,6 @@ class TextureFile : public ::testing::Test {
     }
     return hr;
   }
-
-  static std::vector<std::uint8_t> SmallBmp() {
-    BmpFile f;
-    f.width = 2;
-    f.height = 1;
-    f.pixel_data = PackBmpRows({{0x0000FF, 0xFF0000}}, 24);
-    return EncodeBmp(f);
-  }
-
-  fs::path dir_;
-  FakeTextureDevice device_;
 };
 
 TEST_F(TextureFile, LoadsAFileAndRecognisesTheTypeFromTheContent) {
