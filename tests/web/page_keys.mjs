@@ -8,7 +8,7 @@
 // ones.
 import { mkdirSync } from 'node:fs';
 import { join } from 'node:path';
-import puppeteer from 'puppeteer-core';
+import { launchBrowser } from './launch_browser.mjs';
 
 const [url, outDir] = process.argv.slice(2);
 if (!url || !outDir) {
@@ -17,15 +17,7 @@ if (!url || !outDir) {
 }
 mkdirSync(outDir, { recursive: true });
 
-const args = ['--use-angle=swiftshader', '--enable-unsafe-swiftshader', '--no-first-run',
-  '--disable-background-networking', '--disable-component-update', '--disable-sync'];
-if (process.getuid && process.getuid() === 0) args.push('--no-sandbox');
-const browser = await puppeteer.launch({
-  executablePath: process.env.CHROMIUM || '/usr/bin/chromium',
-  headless: true,
-  args,
-  defaultViewport: { width: 624, height: 441, deviceScaleFactor: 1 },
-});
+const browser = await launchBrowser();
 
 const sleep = (ms) => new Promise((resolve) => setTimeout(resolve, ms));
 // The morph takes 99 frames at 60 Hz: 1.65 s.

@@ -4,22 +4,14 @@
 //   node page_stats.mjs URL_WITH_QUERY
 // The query should hold frames=N and stats=1. Exits 1 when the run does not
 // end with exit code 0 or prints no stats line.
-import puppeteer from 'puppeteer-core';
+import { launchBrowser } from './launch_browser.mjs';
 
 const url = process.argv[2];
 if (!url) {
   console.error('usage: node page_stats.mjs URL_WITH_QUERY');
   process.exit(2);
 }
-const args = ['--use-angle=swiftshader', '--enable-unsafe-swiftshader', '--no-first-run',
-  '--disable-background-networking', '--disable-component-update', '--disable-sync'];
-if (process.getuid && process.getuid() === 0) args.push('--no-sandbox');
-const browser = await puppeteer.launch({
-  executablePath: process.env.CHROMIUM || '/usr/bin/chromium',
-  headless: true,
-  args,
-  defaultViewport: { width: 624, height: 441, deviceScaleFactor: 1 },
-});
+const browser = await launchBrowser();
 let status = 1;
 try {
   const page = await browser.newPage();
