@@ -72,6 +72,7 @@ Device::~Device() {
     if (bound != nullptr) bound->Unbind();
   }
   if (context_->MakeCurrent()) {
+    pixel_presenter_.reset();  // shows the frames it still reads
     for (GLsync fence : frames_in_flight_) GL_CALL(glDeleteSync(fence));
     frames_in_flight_.clear();
     stream_.reset();
@@ -118,10 +119,10 @@ bool Device::InitGl(std::string* why) {
   // The back buffer: a window's drawable may change size, this does not.
   // X8R8G8B8 (and the display format) has no alpha to read back: GL_RGB8
   // makes destination alpha read as 1, as Direct3D does.
-  const GLenum color_format = params_.BackBufferFormat == D3DFMT_A8R8G8B8 ? GL_RGBA8 : GL_RGB8;
+  color_format_ = params_.BackBufferFormat == D3DFMT_A8R8G8B8 ? GL_RGBA8 : GL_RGB8;
   GL_CALL(glGenRenderbuffers(1, &color_buffer_));
   GL_CALL(glBindRenderbuffer(GL_RENDERBUFFER, color_buffer_));
-  GL_CALL(glRenderbufferStorage(GL_RENDERBUFFER, color_format, static_cast<GLsizei>(width_),
+  GL_CALL(glRenderbufferStorage(GL_RENDERBUFFER, color_format_, static_cast<GLsizei>(width_),
                                 static_cast<GLsizei>(height_)));
   if (has_depth_) {
     const GLenum depth_format =

@@ -46,6 +46,7 @@
 #include "d3d9/device_state.h"
 #include "d3d9/ffp_key.h"
 #include "d3d9/ffp_uniforms.h"
+#include "d3d9/pixel_presenter.h"
 #include "gl/gl_context.h"
 #include "d3d9/vertex_stream.h"
 
@@ -150,6 +151,10 @@ class Device final : public IDirect3DDevice9, private platform::FrameSource {
 
   GLuint framebuffer_ = 0;
   GLuint color_buffer_ = 0;
+  GLenum color_format_ = 0;
+  // Presents to a window that takes its frames as pixels; made at the
+  // first such Present.
+  std::unique_ptr<PixelPresenter> pixel_presenter_;
   GLuint depth_buffer_ = 0;
   GLuint sampler_ = 0;
   std::array<DWORD, kSamplerStateCount> sampler_applied_{};

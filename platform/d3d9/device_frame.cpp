@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "d3d9/device.h"
+#include "settings/settings.h"
 
 namespace pelto::d3d9 {
 
@@ -85,7 +86,20 @@ HRESULT Device::Present(CONST RECT* source, CONST RECT* dest, HWND override_wind
     presented_ = true;
   }
   platform::GlSurface& surface = context_->surface();
-  if (!surface.IsHeadless()) {
+  if (platform::PixelSink* sink = surface.pixel_sink()) {
+    if (pixel_presenter_ == nullptr) {
+      const PixelPresenter::BackBuffer back_buffer{framebuffer_, color_buffer_, color_format_,
+                                                   static_cast<GLsizei>(width_),
+                                                   static_cast<GLsizei>(height_)};
+      pixel_presenter_ = std::make_unique<PixelPresenter>(
+          *context_, *sink, back_buffer,
+          platform::CurrentSettings().present == platform::PresentMode::kVsync);
+    }
+    int drawable_width = 0;
+    int drawable_height = 0;
+    surface.GetDrawableSize(&drawable_width, &drawable_height);
+    pixel_presenter_->Present(drawable_width, drawable_height);
+  } else if (!surface.IsHeadless()) {
     int drawable_width = 0;
     int drawable_height = 0;
     surface.GetDrawableSize(&drawable_width, &drawable_height);
@@ -128,7 +142,11 @@ bool Device::ReadRgb(std::vector<std::uint8_t>* rgb, int* width, int* height) {
   if (!context_->MakeCurrent()) return false;
   const std::size_t pixels = static_cast<std::size_t>(width_) * height_;
   rgb->resize(pixels * 3);
-  context_->cache().BindReadFramebuffer(framebuffer_);
+  if (pixel_presenter_ != nullptr) {
+    pixel_presenter_->BindLastFrameForReading();
+  } else {
+    context_->cache().BindReadFramebuffer(framebuffer_);
+  }
 #ifdef PELTO_GL_ES
   // ES reads RGBA bytes only.
   std::vector<std::uint8_t> rgba(pixels * 4);

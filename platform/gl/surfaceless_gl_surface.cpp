@@ -86,10 +86,22 @@ EGLDisplay OpenDisplay() {
   return EGL_NO_DISPLAY;
 }
 
+EGLContext CreateCoreContext(EGLDisplay display, EGLConfig config, EGLContext share) {
+  const EGLint context_attribs[] = {EGL_CONTEXT_MAJOR_VERSION,
+                                    3,
+                                    EGL_CONTEXT_MINOR_VERSION,
+                                    3,
+                                    EGL_CONTEXT_OPENGL_PROFILE_MASK,
+                                    EGL_CONTEXT_OPENGL_CORE_PROFILE_BIT,
+                                    EGL_NONE};
+  return eglCreateContext(display, config, share, context_attribs);
+}
+
 class SurfacelessGlSurface final : public GlSurface {
  public:
-  SurfacelessGlSurface(EGLDisplay display, EGLContext context, int width, int height)
-      : display_(display), context_(context), width_(width), height_(height) {}
+  SurfacelessGlSurface(EGLDisplay display, EGLConfig config, EGLContext context, int width,
+                       int height)
+      : display_(display), config_(config), context_(context), width_(width), height_(height) {}
   ~SurfacelessGlSurface() override {
     if (eglGetCurrentContext() == context_) {
       eglMakeCurrent(display_, EGL_NO_SURFACE, EGL_NO_SURFACE, EGL_NO_CONTEXT);
@@ -101,6 +113,9 @@ class SurfacelessGlSurface final : public GlSurface {
   SurfacelessGlSurface& operator=(const SurfacelessGlSurface&) = delete;
 
   bool MakeCurrent() override {
+    // The API is chosen per thread; a thread that made no context yet has
+    // OpenGL ES chosen, whose current context this is not.
+    if (eglQueryAPI() != EGL_OPENGL_API && !eglBindAPI(EGL_OPENGL_API)) return false;
     if (eglGetCurrentContext() == context_) return true;
     return eglMakeCurrent(display_, EGL_NO_SURFACE, EGL_NO_SURFACE, context_) == EGL_TRUE;
   }
@@ -115,8 +130,22 @@ class SurfacelessGlSurface final : public GlSurface {
   bool SetSwapInterval(bool vsync) override { return !vsync; }
   int RefreshRateHz() const override { return 0; }
 
+  std::unique_ptr<GlSurface> CreateSharedContext(std::string* error) override {
+    if (!eglBindAPI(EGL_OPENGL_API)) {
+      *error = EglError("selecting desktop OpenGL (eglBindAPI)");
+      return nullptr;
+    }
+    EGLContext shared = CreateCoreContext(display_, config_, context_);
+    if (shared == EGL_NO_CONTEXT) {
+      *error = EglError("creating a shared OpenGL 3.3 core context");
+      return nullptr;
+    }
+    return std::make_unique<SurfacelessGlSurface>(display_, config_, shared, width_, height_);
+  }
+
  private:
   EGLDisplay display_;
+  EGLConfig config_;
   EGLContext context_;
   int width_;
   int height_;
@@ -152,14 +181,7 @@ std::unique_ptr<GlSurface> CreateSurfacelessGlSurface(int width, int height, std
     *error = std::string("no EGL configuration renders desktop OpenGL") + kDriverHint;
     return nullptr;
   }
-  const EGLint context_attribs[] = {EGL_CONTEXT_MAJOR_VERSION,
-                                    3,
-                                    EGL_CONTEXT_MINOR_VERSION,
-                                    3,
-                                    EGL_CONTEXT_OPENGL_PROFILE_MASK,
-                                    EGL_CONTEXT_OPENGL_CORE_PROFILE_BIT,
-                                    EGL_NONE};
-  EGLContext context = eglCreateContext(display, config, EGL_NO_CONTEXT, context_attribs);
+  EGLContext context = CreateCoreContext(display, config, EGL_NO_CONTEXT);
   if (context == EGL_NO_CONTEXT) {
     *error = EglError("creating an OpenGL 3.3 core context");
     return nullptr;
@@ -169,7 +191,7 @@ std::unique_ptr<GlSurface> CreateSurfacelessGlSurface(int width, int height, std
     eglDestroyContext(display, context);
     return nullptr;
   }
-  return std::make_unique<SurfacelessGlSurface>(display, context, width, height);
+  return std::make_unique<SurfacelessGlSurface>(display, config, context, width, height);
 }
 
 }  // namespace pelto::platform

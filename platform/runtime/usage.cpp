@@ -38,6 +38,10 @@ Settings (environment variables; an unusable value exits 2):
                                 immediate headless)
   PELTO_STATS=0|1|2             0 off (default); 1 the stats line at exit;
                                 2 also the start-up breakdown
+  PELTO_GL_DEBUG=0|1            1 reports a GL error after any GL call
+  PELTO_WINDOW_PRESENT=auto|copy|swap
+                                how a window shows frames (default: auto,
+                                copy where GL runs in software, else swap)
 )";
 }
 

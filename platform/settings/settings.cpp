@@ -143,6 +143,20 @@ bool ParseSettingsFrom(const EnvLookup& env, std::span<const VideoBackendEntry> 
     }
   }
 
+  if (const char* window_present = env("PELTO_WINDOW_PRESENT")) {
+    const std::string_view v(window_present);
+    if (v == "auto") {
+      s.window_present = WindowPresent::kAuto;
+    } else if (v == "copy") {
+      s.window_present = WindowPresent::kCopy;
+    } else if (v == "swap") {
+      s.window_present = WindowPresent::kSwap;
+    } else {
+      *error = Complaint("PELTO_WINDOW_PRESENT", window_present, "expected auto, copy or swap");
+      return false;
+    }
+  }
+
   *out = std::move(s);
   return true;
 }

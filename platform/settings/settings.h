@@ -15,6 +15,11 @@ namespace pelto::platform {
 
 enum class PresentMode { kVsync, kImmediate };
 
+// How a window shows the device's frames: `auto` picks `copy` where GL runs
+// in software (the frame is already in memory; a swap would only copy it
+// again), else `swap`.
+enum class WindowPresent { kAuto, kCopy, kSwap };
+
 struct KeyRange {
   int virtual_key = 0;   // VK_ code
   long first_frame = 0;  // 1-based, inclusive
@@ -33,6 +38,7 @@ struct Settings {
   PresentMode present = PresentMode::kImmediate;  // PELTO_PRESENT, else the backend's default
   int stats = 0;                                  // PELTO_STATS: 0 off, 1 line, 2 detail
   bool gl_debug = false;                          // PELTO_GL_DEBUG: check every GL call
+  WindowPresent window_present = WindowPresent::kAuto;  // PELTO_WINDOW_PRESENT
 };
 
 // Parses the environment against the registered backend table. On an

@@ -21,12 +21,15 @@
 #include <cstdlib>
 #include <map>
 
+#include "settings/settings.h"
 #include "win32/paced_driver_threads.h"
 #include "win32/sdl_api.h"
 #include "win32/sdl_display_drivers.h"
 #include "win32/sdl_keymap.h"
+#include "win32/software_gl.h"
 #include "win32/window_backend.h"
 #include "win32/x11_errors.h"
+#include "win32/x11_window_image.h"
 #include "win32/x11_window_manager.h"
 
 namespace pelto::platform {
@@ -49,6 +52,7 @@ struct SdlWindow {
   // window that no longer exists. It stays in SDL's list until the process
   // ends (there is no SDL_Quit).
   ~SdlWindow() {
+    images.reset();
     if (!gone) Sdl().SDL_DestroyWindow(window);
   }
   SdlWindow(const SdlWindow&) = delete;
@@ -56,6 +60,9 @@ struct SdlWindow {
   SDL_Window* window;
   Display* x_display = nullptr;  // on X11 only
   Window x_window = 0;
+  // Where the frames go when they are copied in (the window has no GL
+  // drawable then); null when they are swapped.
+  std::unique_ptr<x11::WindowImageSink> images;
   bool gone = false;          // destroyed by another client
   bool close_posted = false;  // and WM_CLOSE sent for it
 };
@@ -100,17 +107,85 @@ class SdlGlSurface final : public GlSurface {
   SDL_GLContext context_;
 };
 
+// A window whose frames are copied in: the device draws with a context that
+// has no drawable, and reads each frame into the window's images.
+class SdlPixelSurface final : public GlSurface, public PixelSink {
+ public:
+  SdlPixelSurface(std::shared_ptr<SdlWindow> window, std::unique_ptr<GlSurface> context)
+      : window_(std::move(window)), context_(std::move(context)) {}
+
+  bool MakeCurrent() override { return context_->MakeCurrent(); }
+  bool IsHeadless() const override { return false; }
+  void GetDrawableSize(int* width, int* height) const override {
+    Sdl().SDL_GetWindowSize(window_->window, width, height);
+  }
+  void Swap() override {}
+  // An image is shown when it arrives: there is no refresh to wait for, so
+  // vsync is refused and the caller paces.
+  bool SetSwapInterval(bool vsync) override { return !vsync; }
+  int RefreshRateHz() const override { return DisplayRefresh(window_->window); }
+  PixelSink* pixel_sink() override { return this; }
+  std::unique_ptr<GlSurface> CreateSharedContext(std::string* error) override {
+    return context_->CreateSharedContext(error);
+  }
+
+  bool BeginFrame(int width, int height, Frame* frame) override {
+    return window_->images->BeginFrame(width, height, frame);
+  }
+  void EndFrame(const Frame& frame) override {
+    if (!window_->gone) window_->images->EndFrame(frame);
+  }
+
+ private:
+  std::shared_ptr<SdlWindow> window_;
+  std::unique_ptr<GlSurface> context_;
+};
+
+// Whether windows get their frames copied in rather than swapped: asked
+// for, or chosen where GL runs in software. X11 only.
+bool CopyFramesToWindows(bool x11) {
+  switch (CurrentSettings().window_present) {
+    case WindowPresent::kCopy:
+      return x11;
+    case WindowPresent::kSwap:
+      return false;
+    case WindowPresent::kAuto:
+      return x11 && OnlySoftwareGl();
+  }
+  return false;
+}
+
 class SdlBackend final : public WindowBackend {
  public:
+  explicit SdlBackend(bool copy_frames) : copy_frames_(copy_frames) {}
+
   // No SDL_Quit at exit: the process's end closes the display connection,
   // and unloading SDL's libraries then would only make their allocations
   // untraceable to leak checkers.
 
   bool OpenWindow(HWND hwnd, const WindowParams& params, std::string* error) override {
-    Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN;
+    Uint32 flags = SDL_WINDOW_HIDDEN;
+    if (!copy_frames_) flags |= SDL_WINDOW_OPENGL;
     if (params.resizable) flags |= SDL_WINDOW_RESIZABLE;
     // The first window loads the GL driver and tries a context with it.
     if (windows_.empty()) LimitDriverThreadsForPacedWindow(params.width, params.height);
+    if (!OpenNativeWindow(hwnd, params, flags, error)) return false;
+    SdlWindow& native = *windows_[hwnd].window;
+    if (!copy_frames_) return true;
+    std::string why;
+    native.images = x11::WindowImageSink::Create(native.x_display, native.x_window, &why);
+    if (native.images != nullptr) return true;
+    windows_.erase(hwnd);
+    if (CurrentSettings().window_present == WindowPresent::kCopy) {
+      *error = "PELTO_WINDOW_PRESENT=copy cannot show frames in it: " + why;
+      return false;
+    }
+    // Chosen, not asked for: every window swaps from now on.
+    copy_frames_ = false;
+    return OpenNativeWindow(hwnd, params, flags | SDL_WINDOW_OPENGL, error);
+  }
+
+  bool OpenNativeWindow(HWND hwnd, const WindowParams& params, Uint32 flags, std::string* error) {
     x11::ErrorCollector x_errors;
     SDL_Window* window = Sdl().SDL_CreateWindow(params.title.c_str(), params.x, params.y,
                                                 params.width > 0 ? params.width : 1,
@@ -237,6 +312,14 @@ class SdlBackend final : public WindowBackend {
       return nullptr;
     }
     SdlWindow& native = *entry->window;
+    if (native.images != nullptr) {
+      int width = 0, height = 0;
+      Sdl().SDL_GetWindowSize(native.window, &width, &height);
+      std::unique_ptr<GlSurface> context =
+          CreateSurfacelessGlSurface(width > 0 ? width : 1, height > 0 ? height : 1, error);
+      if (context == nullptr) return nullptr;
+      return std::make_unique<SdlPixelSurface>(entry->window, std::move(context));
+    }
     // SDL reads the window's attributes while it makes the context without
     // checking that it still exists, and another client may destroy it at
     // any time: the server serves only us until the context is made.
@@ -380,6 +463,7 @@ class SdlBackend final : public WindowBackend {
   }
 
   std::map<HWND, Entry> windows_;
+  bool copy_frames_;
 };
 
 }  // namespace
@@ -395,7 +479,8 @@ std::unique_ptr<WindowBackend> StartSdlBackend(std::string* error) {
   // Closing the last window is WM_CLOSE like any other, not a quit event.
   Sdl().SDL_SetHint(SDL_HINT_QUIT_ON_LAST_WINDOW_CLOSE, "0");
   if (!StartSdlDisplayDriver(error)) return nullptr;
-  if (Sdl().SDL_strcmp(Sdl().SDL_GetCurrentVideoDriver(), "x11") == 0) {
+  const bool x11 = Sdl().SDL_strcmp(Sdl().SDL_GetCurrentVideoDriver(), "x11") == 0;
+  if (x11) {
     x11::InstallErrorHandler();
     Sdl().SDL_EventState(SDL_SYSWMEVENT, SDL_ENABLE);  // for DestroyNotify
   }
@@ -406,7 +491,7 @@ std::unique_ptr<WindowBackend> StartSdlBackend(std::string* error) {
   // The device draws into a framebuffer object of its own; the window's
   // drawable only receives the finished frame.
   Sdl().SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 0);
-  return std::make_unique<SdlBackend>();
+  return std::make_unique<SdlBackend>(CopyFramesToWindows(x11));
 }
 
 }  // namespace pelto::platform

@@ -181,6 +181,7 @@ INSTANTIATE_TEST_SUITE_P(
         BadSetting{"PELTO_STATS", ""}, BadSetting{"PELTO_STATS", "yes"},
         BadSetting{"PELTO_STATS", "-1"}, BadSetting{"PELTO_STATS", "7"},
         BadSetting{"PELTO_GL_DEBUG", ""}, BadSetting{"PELTO_GL_DEBUG", "2"},
+        BadSetting{"PELTO_WINDOW_PRESENT", ""}, BadSetting{"PELTO_WINDOW_PRESENT", "fast"},
         // Forms a C library number parser would take, and near misses of the words.
         BadSetting{"PELTO_FRAMES", "+5"}, BadSetting{"PELTO_FRAMES", " 5"},
         BadSetting{"PELTO_FRAMES", "1e3"}, BadSetting{"PELTO_TIME", "0x10"},

@@ -146,67 +146,78 @@ int StatsFrames(const std::string& err) {
 // window shows while the run goes on is the frame the screenshot keeps at
 // the end: the client area must hold exactly the back buffer's pixels.
 TEST_F(WindowFaultsTest, WindowShowsTheBackBufferExactly) {
-  const std::string shot = dir_ + "/last.png";
-  ProgramRun run(PELTO_PROGRAM_PATH,
-                 WindowEnv({{"PELTO_SCREENSHOT", shot}, {"PELTO_TIME", "1234567"}}), dir_);
-  ASSERT_TRUE(run.started());
-  const Window w = WaitForWindow(15);
-  ASSERT_NE(w, 0u) << "no window titled \"" << kWindowTitle << "\"";
-  usleep(500 * 1000);
-  const Picture shown = Grab(w);
-  SendCloseRequest(w);
-  const RunResult r = run.Wait(15);
-  ASSERT_TRUE(r.exited) << r.err;
-  ASSERT_EQ(r.exit_code, 0) << r.err;
-  Picture saved;
-  ASSERT_TRUE(ReadPngRgb(shot, &saved.width, &saved.height, &saved.rgb)) << r.err;
-  ASSERT_EQ(shown.width, saved.width);
-  ASSERT_EQ(shown.height, saved.height);
-  ASSERT_GT(MeanBrightness(saved), 20) << "the frame shows no world";
-  std::size_t differing = 0;
-  for (std::size_t i = 0; i < saved.rgb.size(); i += 3) {
-    if (shown.rgb[i] != saved.rgb[i] || shown.rgb[i + 1] != saved.rgb[i + 1] ||
-        shown.rgb[i + 2] != saved.rgb[i + 2]) {
-      ++differing;
+  // Paced frames are shown as they come, unpaced ones through the reader.
+  for (const char* present : {"vsync", "immediate"}) {
+    SCOPED_TRACE(present);
+    const std::string shot = dir_ + "/last.png";
+    ProgramRun run(
+        PELTO_PROGRAM_PATH,
+        WindowEnv(
+            {{"PELTO_SCREENSHOT", shot}, {"PELTO_TIME", "1234567"}, {"PELTO_PRESENT", present}}),
+        dir_);
+    ASSERT_TRUE(run.started());
+    const Window w = WaitForWindow(15);
+    ASSERT_NE(w, 0u) << "no window titled \"" << kWindowTitle << "\"";
+    usleep(500 * 1000);
+    const Picture shown = Grab(w);
+    SendCloseRequest(w);
+    const RunResult r = run.Wait(15);
+    ASSERT_TRUE(r.exited) << r.err;
+    ASSERT_EQ(r.exit_code, 0) << r.err;
+    Picture saved;
+    ASSERT_TRUE(ReadPngRgb(shot, &saved.width, &saved.height, &saved.rgb)) << r.err;
+    ASSERT_EQ(shown.width, saved.width);
+    ASSERT_EQ(shown.height, saved.height);
+    ASSERT_GT(MeanBrightness(saved), 20) << "the frame shows no world";
+    std::size_t differing = 0;
+    for (std::size_t i = 0; i < saved.rgb.size(); i += 3) {
+      if (shown.rgb[i] != saved.rgb[i] || shown.rgb[i + 1] != saved.rgb[i + 1] ||
+          shown.rgb[i + 2] != saved.rgb[i + 2]) {
+        ++differing;
+      }
     }
+    EXPECT_EQ(differing, 0u) << "of " << saved.rgb.size() / 3 << " pixels";
   }
-  EXPECT_EQ(differing, 0u) << "of " << saved.rgb.size() / 3 << " pixels";
 }
 
 TEST_F(WindowFaultsTest, ResizedWindowShowsTheWholeFrameStretched) {
-  const std::string shot = dir_ + "/last.png";
-  ProgramRun run(PELTO_PROGRAM_PATH, WindowEnv({{"PELTO_SCREENSHOT", shot}}), dir_);
-  ASSERT_TRUE(run.started());
-  const Window w = WaitForWindow(15);
-  ASSERT_NE(w, 0u) << "no window titled \"" << kWindowTitle << "\"";
-  usleep(500 * 1000);
-  const Picture original = Grab(w);
-  ASSERT_EQ(original.width, kClientWidth);
-  ASSERT_EQ(original.height, kClientHeight);
-  ASSERT_GT(MeanBrightness(original), 20) << "the window shows no world";
+  for (const char* present : {"vsync", "immediate"}) {
+    SCOPED_TRACE(present);
+    const std::string shot = dir_ + "/last.png";
+    ProgramRun run(PELTO_PROGRAM_PATH,
+                   WindowEnv({{"PELTO_SCREENSHOT", shot}, {"PELTO_PRESENT", present}}), dir_);
+    ASSERT_TRUE(run.started());
+    const Window w = WaitForWindow(15);
+    ASSERT_NE(w, 0u) << "no window titled \"" << kWindowTitle << "\"";
+    usleep(500 * 1000);
+    const Picture original = Grab(w);
+    ASSERT_EQ(original.width, kClientWidth);
+    ASSERT_EQ(original.height, kClientHeight);
+    ASSERT_GT(MeanBrightness(original), 20) << "the window shows no world";
 
-  // Smaller, larger, and stretched unevenly; then back.
-  const int sizes[][2] = {{320, 240}, {960, 720}, {960, 240}, {kClientWidth, kClientHeight}};
-  for (const auto& size : sizes) {
-    XResizeWindow(display_, w, size[0], size[1]);
-    XFlush(display_);
-    ASSERT_TRUE(WaitForSize(w, size[0], size[1])) << size[0] << " x " << size[1];
-    const Picture resized = Grab(w);
-    ASSERT_EQ(resized.width, size[0]);
-    EXPECT_LT(MeanGridDifference(resized, original), 1.5)
-        << "at " << size[0] << " x " << size[1] << " the frame is not the whole back buffer";
+    // Smaller, larger, and stretched unevenly; then back.
+    const int sizes[][2] = {{320, 240}, {960, 720}, {960, 240}, {kClientWidth, kClientHeight}};
+    for (const auto& size : sizes) {
+      XResizeWindow(display_, w, size[0], size[1]);
+      XFlush(display_);
+      ASSERT_TRUE(WaitForSize(w, size[0], size[1])) << size[0] << " x " << size[1];
+      const Picture resized = Grab(w);
+      ASSERT_EQ(resized.width, size[0]);
+      EXPECT_LT(MeanGridDifference(resized, original), 1.5)
+          << "at " << size[0] << " x " << size[1] << " the frame is not the whole back buffer";
+    }
+
+    SendCloseRequest(w);
+    const RunResult r = run.Wait(15);
+    ASSERT_TRUE(r.exited) << "timed out " << r.timed_out << "\n" << r.err;
+    EXPECT_EQ(r.exit_code, 0) << r.err;
+    // The back buffer kept its size through the resizes.
+    int width = 0, height = 0;
+    std::vector<unsigned char> rgb;
+    ASSERT_TRUE(ReadPngRgb(shot, &width, &height, &rgb)) << r.err;
+    EXPECT_EQ(width, kClientWidth);
+    EXPECT_EQ(height, kClientHeight);
   }
-
-  SendCloseRequest(w);
-  const RunResult r = run.Wait(15);
-  ASSERT_TRUE(r.exited) << "timed out " << r.timed_out << "\n" << r.err;
-  EXPECT_EQ(r.exit_code, 0) << r.err;
-  // The back buffer kept its size through the resizes.
-  int width = 0, height = 0;
-  std::vector<unsigned char> rgb;
-  ASSERT_TRUE(ReadPngRgb(shot, &width, &height, &rgb)) << r.err;
-  EXPECT_EQ(width, kClientWidth);
-  EXPECT_EQ(height, kClientHeight);
 }
 
 // A resize that checks nothing by picture but would break a device that

@@ -9,8 +9,10 @@
 
 #include <GL/gl.h>
 #include <X11/Xlib.h>
+#include <X11/Xutil.h>
 #include <unistd.h>
 
+#include <cstdint>
 #include <cstdlib>
 #include <string>
 #include <vector>
@@ -116,7 +118,19 @@ TEST_F(WindowSystemXvfbTest, WithoutAWindowManagerTheAskedSizeIsTheClientArea) {
   EXPECT_EQ(outer.bottom, 580);
 }
 
-TEST_F(WindowSystemXvfbTest, GlSurfaceIsCore33AndSwaps) {
+// What the window shows at (x, y), as 0xRRGGBB; -1 when it cannot be read.
+long WindowPixel(Display* display, Window w, int x, int y) {
+  XImage* image = XGetImage(display, w, x, y, 1, 1, AllPlanes, ZPixmap);
+  if (image == nullptr) return -1;
+  const long pixel = static_cast<long>(XGetPixel(image, 0, 0) & 0xFFFFFF);
+  XDestroyImage(image);
+  return pixel;
+}
+
+// The surface shows frames either way a window can: swapped from its GL
+// drawable, or (PELTO_WINDOW_PRESENT=copy, and auto in software) copied in
+// from memory while the context has no drawable.
+TEST_F(WindowSystemXvfbTest, GlSurfaceIsCore33AndShowsFrames) {
   std::string error;
   std::unique_ptr<pelto::platform::GlSurface> surface =
       pelto::platform::CreateGlSurfaceForWindow(hwnd_, &error);
@@ -137,10 +151,44 @@ TEST_F(WindowSystemXvfbTest, GlSurfaceIsCore33AndSwaps) {
   EXPECT_EQ(width, 640);
   EXPECT_EQ(height, 480);
   surface->SetSwapInterval(true);  // accepted or not; the runtime paces either way
-  glClearColor(1, 0, 0, 1);
-  glClear(GL_COLOR_BUFFER_BIT);
-  surface->Swap();
+
+  const char* asked = std::getenv("PELTO_WINDOW_PRESENT");
+  pelto::platform::PixelSink* sink = surface->pixel_sink();
+  if (asked != nullptr) {
+    EXPECT_EQ(sink != nullptr, std::string(asked) == "copy") << asked;
+  }
+  if (sink != nullptr) {
+    // Red in the top half, blue below, as blue, green, red, unused bytes.
+    pelto::platform::PixelSink::Frame frame;
+    ASSERT_TRUE(sink->BeginFrame(width, height, &frame));
+    ASSERT_GE(frame.stride, width * 4);
+    for (int y = 0; y < height; ++y) {
+      for (int x = 0; x < width; ++x) {
+        std::uint8_t* p = frame.pixels + static_cast<std::size_t>(y) * frame.stride + x * 4;
+        const bool top = y < height / 2;
+        p[0] = top ? 0 : 255;
+        p[1] = 0;
+        p[2] = top ? 255 : 0;
+        p[3] = 0;
+      }
+    }
+    sink->EndFrame(frame);
+  } else {
+    glClearColor(1, 0, 0, 1);
+    glClear(GL_COLOR_BUFFER_BIT);
+    surface->Swap();
+  }
   EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
+  Display* display = XOpenDisplay(nullptr);
+  ASSERT_NE(display, nullptr);
+  Window w = 0;
+  ASSERT_TRUE(PumpUntil(5, [&] { return (w = XWindowByTitle(display)) != 0; }));
+  PumpUntil(5, [&] { return WindowPixel(display, w, 10, 10) == 0xFF0000; });
+  EXPECT_EQ(WindowPixel(display, w, 10, 10), 0xFF0000);
+  if (sink != nullptr) {
+    EXPECT_EQ(WindowPixel(display, w, 630, 470), 0x0000FF);
+  }
+  XCloseDisplay(display);
 
   // The window goes first, as when the close box destroys it before the
   // device is released: the surface must stay safe to use and release.

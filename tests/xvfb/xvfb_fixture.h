@@ -122,6 +122,10 @@ class XvfbFixture : public ::testing::Test {
   std::map<std::string, std::string> WindowEnv(std::map<std::string, std::string> extra = {}) {
     extra.emplace("DISPLAY", display_name_);
     extra.emplace("PELTO_VIDEO", "window");
+    // A test run for one way of showing frames asks its programs for it.
+    if (const char* present = std::getenv("PELTO_WINDOW_PRESENT")) {
+      extra.emplace("PELTO_WINDOW_PRESENT", present);
+    }
     return extra;
   }
 

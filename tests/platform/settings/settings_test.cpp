@@ -73,7 +73,8 @@ TEST(SettingsTest, AcceptedValues) {
                               {"PELTO_SCREENSHOT", "/tmp/shot%04d.png"},
                               {"PELTO_PRESENT", "vsync"},
                               {"PELTO_STATS", "2"},
-                              {"PELTO_GL_DEBUG", "1"}});
+                              {"PELTO_GL_DEBUG", "1"},
+                              {"PELTO_WINDOW_PRESENT", "copy"}});
   EXPECT_EQ(s.frames, 120);
   ASSERT_EQ(s.keys.size(), 3u);
   EXPECT_EQ(s.keys[0].virtual_key, VK_LEFT);
@@ -92,10 +93,14 @@ TEST(SettingsTest, AcceptedValues) {
   EXPECT_EQ(s.present, PresentMode::kVsync);
   EXPECT_EQ(s.stats, 2);
   EXPECT_TRUE(s.gl_debug);
+  EXPECT_EQ(s.window_present, WindowPresent::kCopy);
 
   EXPECT_EQ(ParseOk({{"PELTO_TIME", "0"}}).time, 0);
   EXPECT_EQ(ParseOk({{"PELTO_STATS", "1"}}).stats, 1);
   EXPECT_FALSE(ParseOk({{"PELTO_GL_DEBUG", "0"}}).gl_debug);
+  EXPECT_EQ(ParseOk({}).window_present, WindowPresent::kAuto);
+  EXPECT_EQ(ParseOk({{"PELTO_WINDOW_PRESENT", "auto"}}).window_present, WindowPresent::kAuto);
+  EXPECT_EQ(ParseOk({{"PELTO_WINDOW_PRESENT", "swap"}}).window_present, WindowPresent::kSwap);
   EXPECT_EQ(ParseOk({{"PELTO_PRESENT", "immediate"}, {"PELTO_VIDEO", "window"}}).present,
             PresentMode::kImmediate);
   EXPECT_EQ(ParseOk({{"PELTO_FRAMES", "9223372036854775806"}}).frames, 9223372036854775806L);
@@ -163,7 +168,9 @@ INSTANTIATE_TEST_SUITE_P(
         BadValue{"PELTO_STATS", ""}, BadValue{"PELTO_STATS", "3"}, BadValue{"PELTO_STATS", "-1"},
         BadValue{"PELTO_STATS", "yes"}, BadValue{"PELTO_STATS", "01"},
         BadValue{"PELTO_GL_DEBUG", ""}, BadValue{"PELTO_GL_DEBUG", "2"},
-        BadValue{"PELTO_GL_DEBUG", "yes"}, BadValue{"PELTO_GL_DEBUG", "01"}),
+        BadValue{"PELTO_GL_DEBUG", "yes"}, BadValue{"PELTO_GL_DEBUG", "01"},
+        BadValue{"PELTO_WINDOW_PRESENT", ""}, BadValue{"PELTO_WINDOW_PRESENT", "blit"},
+        BadValue{"PELTO_WINDOW_PRESENT", "Copy"}),
     [](const ::testing::TestParamInfo<BadValue>& param) {
       return pelto::test::SettingCaseName(param.param.variable, param.param.value);
     });
