@@ -2,8 +2,7 @@
 
 namespace pelto::d3d9 {
 
-std::unique_ptr<FrameReader> FrameReader::Start(platform::GlSurface& surface,
-                                                std::string* error) {
+std::unique_ptr<FrameReader> FrameReader::Start(platform::GlSurface& surface, std::string* error) {
   std::unique_ptr<platform::GlSurface> context = surface.CreateSharedContext(error);
   if (context == nullptr) return nullptr;
   std::unique_ptr<FrameReader> reader(new FrameReader(std::move(context)));

@@ -22,7 +22,7 @@ namespace pelto::d3d9 {
 class FrameReader {
  public:
   struct Job {
-    GLsync fence = nullptr;  // the reader deletes it
+    GLsync fence = nullptr;   // the reader deletes it
     GLuint color_buffer = 0;  // a renderbuffer of the frame's size
     platform::PixelSink::Frame frame;
   };

@@ -53,8 +53,8 @@ bool PixelPresenter::StartReader() {
       for (std::size_t i = 1; i < buffers_.size(); ++i) {
         GL_CALL(glGenRenderbuffers(1, &buffers_[i]));
         GL_CALL(glBindRenderbuffer(GL_RENDERBUFFER, buffers_[i]));
-        GL_CALL(glRenderbufferStorage(GL_RENDERBUFFER, back_.color_format, back_.width,
-                                      back_.height));
+        GL_CALL(
+            glRenderbufferStorage(GL_RENDERBUFFER, back_.color_format, back_.width, back_.height));
       }
     }
     // Whatever the reader's context did, ours is the one to draw with.
@@ -91,8 +91,8 @@ void PixelPresenter::PresentNow(int drawable_width, int drawable_height) {
       GL_CALL(glBindRenderbuffer(GL_RENDERBUFFER, scaled_buffer_));
       GL_CALL(glRenderbufferStorage(GL_RENDERBUFFER, GL_RGBA8, drawable_width, drawable_height));
       cache.BindDrawFramebuffer(scaled_framebuffer_);
-      GL_CALL(glFramebufferRenderbuffer(GL_DRAW_FRAMEBUFFER, GL_COLOR_ATTACHMENT0,
-                                        GL_RENDERBUFFER, scaled_buffer_));
+      GL_CALL(glFramebufferRenderbuffer(GL_DRAW_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER,
+                                        scaled_buffer_));
       scaled_width_ = drawable_width;
       scaled_height_ = drawable_height;
     }

@@ -24,9 +24,9 @@ namespace pelto::d3d9 {
 class PixelPresenter {
  public:
   struct BackBuffer {
-    GLuint framebuffer = 0;    // the device draws here
-    GLuint color_buffer = 0;   // attached to it at the start
-    GLenum color_format = 0;   // of the colour buffer
+    GLuint framebuffer = 0;   // the device draws here
+    GLuint color_buffer = 0;  // attached to it at the start
+    GLenum color_format = 0;  // of the colour buffer
     GLsizei width = 0;
     GLsizei height = 0;
   };
@@ -65,13 +65,13 @@ class PixelPresenter {
   BackBuffer back_;
   bool paced_;
   std::array<GLuint, platform::PixelSink::kFramesInHand> buffers_{};
-  int current_ = 0;   // the buffer the framebuffer draws into
+  int current_ = 0;    // the buffer the framebuffer draws into
   int presented_ = 0;  // the buffer holding the frame presented last
   bool first_shown_ = false;
   bool reader_tried_ = false;
   std::unique_ptr<FrameReader> reader_;
-  std::deque<Pending> pending_;  // being read, oldest first
-  GLuint read_framebuffer_ = 0;  // for the frame presented last
+  std::deque<Pending> pending_;    // being read, oldest first
+  GLuint read_framebuffer_ = 0;    // for the frame presented last
   GLuint scaled_framebuffer_ = 0;  // a stretched frame, at the drawable's size
   GLuint scaled_buffer_ = 0;
   int scaled_width_ = 0;

@@ -30,14 +30,14 @@ struct Settings {
   // PELTO_VIDEO's entry of the backend table; null only in a program that
   // has no window system (no table was registered).
   const VideoBackendEntry* video = nullptr;
-  bool display = false;                           // DISPLAY or WAYLAND_DISPLAY is set
-  std::optional<long> frames;                     // PELTO_FRAMES
-  std::vector<KeyRange> keys;                     // PELTO_KEYS
-  std::optional<std::int64_t> time;               // PELTO_TIME
-  std::optional<ScreenshotPattern> screenshot;    // PELTO_SCREENSHOT
-  PresentMode present = PresentMode::kImmediate;  // PELTO_PRESENT, else the backend's default
-  int stats = 0;                                  // PELTO_STATS: 0 off, 1 line, 2 detail
-  bool gl_debug = false;                          // PELTO_GL_DEBUG: check every GL call
+  bool display = false;                                 // DISPLAY or WAYLAND_DISPLAY is set
+  std::optional<long> frames;                           // PELTO_FRAMES
+  std::vector<KeyRange> keys;                           // PELTO_KEYS
+  std::optional<std::int64_t> time;                     // PELTO_TIME
+  std::optional<ScreenshotPattern> screenshot;          // PELTO_SCREENSHOT
+  PresentMode present = PresentMode::kImmediate;        // PELTO_PRESENT, else the backend's default
+  int stats = 0;                                        // PELTO_STATS: 0 off, 1 line, 2 detail
+  bool gl_debug = false;                                // PELTO_GL_DEBUG: check every GL call
   WindowPresent window_present = WindowPresent::kAuto;  // PELTO_WINDOW_PRESENT
 };
 

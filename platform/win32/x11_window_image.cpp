@@ -48,9 +48,8 @@ std::unique_ptr<WindowImageSink> WindowImageSink::Create(Display* display, Windo
   wanted.visualid = XVisualIDFromVisual(attributes.visual);
   int count = 0;
   XVisualInfo* info = XGetVisualInfo(display, VisualIDMask, &wanted, &count);
-  const bool usable =
-      info != nullptr && count > 0 &&
-      IsBgrxVisual(info[0], BitsPerPixelForDepth(display, attributes.depth));
+  const bool usable = info != nullptr && count > 0 &&
+                      IsBgrxVisual(info[0], BitsPerPixelForDepth(display, attributes.depth));
   if (info != nullptr) XFree(info);
   if (!usable) {
     *error = "the window's visual is not 24-bit colour stored as 32-bit pixels";
@@ -95,9 +94,9 @@ void WindowImageSink::Release(Image* image) {
 
 bool WindowImageSink::Allocate(Image* image, int width, int height) {
   if (use_shm_) {
-    XImage* ximage = XShmCreateImage(display_, visual_, static_cast<unsigned>(depth_), ZPixmap,
-                                     nullptr, &image->shm, static_cast<unsigned>(width),
-                                     static_cast<unsigned>(height));
+    XImage* ximage =
+        XShmCreateImage(display_, visual_, static_cast<unsigned>(depth_), ZPixmap, nullptr,
+                        &image->shm, static_cast<unsigned>(width), static_cast<unsigned>(height));
     if (ximage != nullptr) {
       const std::size_t bytes = static_cast<std::size_t>(ximage->bytes_per_line) * height;
       image->shm.shmid = shmget(IPC_PRIVATE, bytes, IPC_CREAT | 0600);
@@ -121,9 +120,9 @@ bool WindowImageSink::Allocate(Image* image, int width, int height) {
   const int stride = width * 4;
   char* data = static_cast<char*>(std::malloc(static_cast<std::size_t>(stride) * height));
   if (data == nullptr) return false;
-  image->image = XCreateImage(display_, visual_, static_cast<unsigned>(depth_), ZPixmap, 0, data,
-                              static_cast<unsigned>(width), static_cast<unsigned>(height), 32,
-                              stride);
+  image->image =
+      XCreateImage(display_, visual_, static_cast<unsigned>(depth_), ZPixmap, 0, data,
+                   static_cast<unsigned>(width), static_cast<unsigned>(height), 32, stride);
   if (image->image == nullptr) {
     std::free(data);
     return false;
