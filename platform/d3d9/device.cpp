@@ -59,6 +59,7 @@ Device::Device(IDirect3D9* parent, std::shared_ptr<GlContext> context,
       width_(width),
       height_(height),
       has_depth_(params.EnableAutoDepthStencil != FALSE),
+      opaque_alpha_(params.BackBufferFormat != D3DFMT_A8R8G8B8),
       state_(DefaultDeviceState(width, height, params.EnableAutoDepthStencil != FALSE)) {
   if (parent_ != nullptr) parent_->AddRef();
 }
@@ -117,9 +118,10 @@ bool Device::InitGl(std::string* why) {
   gl::GlStateCache& cache = context_->cache();
 
   // The back buffer: a window's drawable may change size, this does not.
-  // X8R8G8B8 (and the display format) has no alpha to read back: GL_RGB8
-  // makes destination alpha read as 1, as Direct3D does.
-  color_format_ = params_.BackBufferFormat == D3DFMT_A8R8G8B8 ? GL_RGBA8 : GL_RGB8;
+  // Four bytes a pixel whatever the format: the layout frames are copied
+  // out fastest from. Without alpha in the format, alpha stays 1 (cleared
+  // so, never drawn).
+  color_format_ = GL_RGBA8;
   GL_CALL(glGenRenderbuffers(1, &color_buffer_));
   GL_CALL(glBindRenderbuffer(GL_RENDERBUFFER, color_buffer_));
   GL_CALL(glRenderbufferStorage(GL_RENDERBUFFER, color_format_, static_cast<GLsizei>(width_),

@@ -137,6 +137,10 @@ class Device final : public IDirect3DDevice9, private platform::FrameSource {
   UINT width_;
   UINT height_;
   bool has_depth_;
+  // The back buffer has no alpha of its own (X8R8G8B8, the display
+  // format): its colour buffer keeps alpha at 1, which destination alpha
+  // then reads, as Direct3D's does.
+  bool opaque_alpha_;
   bool in_scene_ = false;
   bool drawn_ = false;      // a draw call has been made (start-up marks)
   bool presented_ = false;  // a frame has been presented (start-up marks)

@@ -24,7 +24,8 @@ HRESULT Device::Clear(DWORD count, CONST D3DRECT* rects, DWORD flags, D3DCOLOR c
   GLbitfield bits = 0;
   if (flags & D3DCLEAR_TARGET) {
     bits |= GL_COLOR_BUFFER_BIT;
-    cache.SetColorMask(0xF);
+    // Alpha without a place in the format stays the 1 it started as.
+    cache.SetColorMask(opaque_alpha_ ? 0x7 : 0xF);
     cache.SetClearColor({static_cast<float>((color >> 16) & 0xFF) / 255.0f,
                          static_cast<float>((color >> 8) & 0xFF) / 255.0f,
                          static_cast<float>(color & 0xFF) / 255.0f,

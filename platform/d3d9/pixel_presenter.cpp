@@ -57,8 +57,16 @@ bool PixelPresenter::StartReader() {
             glRenderbufferStorage(GL_RENDERBUFFER, back_.color_format, back_.width, back_.height));
       }
     }
-    // Whatever the reader's context did, ours is the one to draw with.
-    context_.MakeCurrent();
+    // Spares start as the device's own did: black, alpha 1.
+    gl::GlStateCache& cache = context_.cache();
+    for (int i = 1; reader_ != nullptr && i < static_cast<int>(buffers_.size()); ++i) {
+      DrawInto(i);
+      cache.SetColorMask(0xF);
+      cache.SetScissor({0, 0, back_.width, back_.height});
+      cache.SetClearColor({0.0f, 0.0f, 0.0f, 1.0f});
+      GL_CALL(glClear(GL_COLOR_BUFFER_BIT));
+    }
+    DrawInto(0);
   }
   return reader_ != nullptr;
 }

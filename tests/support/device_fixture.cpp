@@ -24,13 +24,15 @@ void PrintTo(const Rgb& c, std::ostream* os) {
          << ", " << g << ", " << b << ") within " << tolerance;
 }
 
-void CreateHeadlessDevice(int width, int height, IDirect3DDevice9** device) {
+void CreateHeadlessDevice(int width, int height, IDirect3DDevice9** device,
+                          D3DFORMAT back_buffer_format) {
   std::string error;
   auto surface = platform::CreateSurfacelessGlSurface(width, height, &error);
   ASSERT_NE(surface, nullptr) << error;
   D3DPRESENT_PARAMETERS params{};
   params.Windowed = TRUE;
   params.SwapEffect = D3DSWAPEFFECT_DISCARD;
+  params.BackBufferFormat = back_buffer_format;
   params.EnableAutoDepthStencil = TRUE;
   params.AutoDepthStencilFormat = D3DFMT_D16;
   ASSERT_EQ(platform::CreateDeviceOnSurface(std::move(surface), params, width, height, device),

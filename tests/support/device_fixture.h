@@ -32,7 +32,8 @@ void PrintTo(const Rgb& c, std::ostream* os);
 
 // A device on a surfaceless GL surface of width x height, with a 16-bit
 // depth buffer, as the viewer asks for; fails the calling test if it cannot.
-void CreateHeadlessDevice(int width, int height, IDirect3DDevice9** device);
+void CreateHeadlessDevice(int width, int height, IDirect3DDevice9** device,
+                          D3DFORMAT back_buffer_format = D3DFMT_UNKNOWN);
 
 class DeviceTest : public ::testing::Test {
  protected:
