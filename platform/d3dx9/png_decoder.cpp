@@ -6,6 +6,9 @@
 #include <algorithm>
 #include <bit>
 #include <csetjmp>
+#include <cstddef>
+#include <cstdlib>
+#include <cstring>
 #include <new>
 
 #include "d3dx9/image.h"
@@ -16,12 +19,54 @@ namespace pelto::image {
 
 namespace {
 
-// Ancillary chunks libpng keeps (text, sPLT, unknown) and the size of any one
-// chunk it allocates (also the bound for a decompressed iCCP or zTXt), so
-// that chunk handling takes at most 32 MiB.
+// Ancillary chunks libpng keeps (text, sPLT, unknown), and the most it
+// inflates a compressed iCCP, zTXt or iTXt to: together about 32 MiB of chunk
+// data. libpng also checks every chunk's length against the second, but when
+// reading it only warns (see the budget below).
 constexpr png_uint_32 kMaxCachedChunks = 32;
 constexpr png_alloc_size_t kMaxChunkBytes = 1u << 20;
+// Everything libpng allocates for one decode, live at once: the 32 MiB of
+// chunks above, the buffer a chunk is read into, row buffers (about 256 KiB
+// at the widest), gamma tables and zlib's window. Having warned about a chunk
+// longer than the limit, libpng allocates and zeroes the length the chunk
+// declares before reading any of its data, so without the budget a file of a
+// few dozen bytes declaring a 2 GiB tEXt or zTXt chunk takes 2 GiB. An
+// allocation beyond the budget fails as if memory had run out, and libpng
+// gives up on that chunk or on the file.
+constexpr std::size_t kLibpngMemoryBudget = std::size_t{48} << 20;
 constexpr double kDisplayGamma = 2.2;
+
+// libpng's allocator for one decode, drawing on kLibpngMemoryBudget. Each
+// block starts with its size, so that freeing it gives the budget back.
+struct MemoryBudget {
+  std::size_t left = kLibpngMemoryBudget;
+};
+constexpr std::size_t kBlockHeader = alignof(std::max_align_t);
+
+png_voidp Allocate(png_structp png, png_alloc_size_t size) {
+  auto* budget = static_cast<MemoryBudget*>(png_get_mem_ptr(png));
+  if (size > budget->left) {
+    return nullptr;
+  }
+  auto* block = static_cast<std::byte*>(std::malloc(kBlockHeader + size));
+  if (block == nullptr) {
+    return nullptr;
+  }
+  std::memcpy(block, &size, sizeof size);
+  budget->left -= size;
+  return block + kBlockHeader;
+}
+
+void Free(png_structp png, png_voidp ptr) {
+  if (ptr == nullptr) {
+    return;
+  }
+  std::byte* block = static_cast<std::byte*>(ptr) - kBlockHeader;
+  png_alloc_size_t size = 0;
+  std::memcpy(&size, block, sizeof size);
+  static_cast<MemoryBudget*>(png_get_mem_ptr(png))->left += size;
+  std::free(block);
+}
 
 struct MemoryReader {
   std::span<const std::uint8_t> data;
@@ -45,7 +90,8 @@ void OnWarning(png_structp, png_const_charp) {}
 class PngSession {
  public:
   PngSession() {
-    png_ = png_create_read_struct(PNG_LIBPNG_VER_STRING, nullptr, OnError, OnWarning);
+    png_ = png_create_read_struct_2(PNG_LIBPNG_VER_STRING, nullptr, OnError, OnWarning, &budget_,
+                                    Allocate, Free);
     if (png_ != nullptr) {
       info_ = png_create_info_struct(png_);
     }
@@ -59,6 +105,7 @@ class PngSession {
   png_infop info() const { return info_; }
 
  private:
+  MemoryBudget budget_;  // what libpng may still allocate in this session
   png_structp png_ = nullptr;
   png_infop info_ = nullptr;
 };

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 #include <png.h>
+#include <sys/resource.h>
 
 #include <cmath>
 #include <functional>
@@ -241,6 +242,61 @@ TEST(PngDecoder, RejectsCorruptAndOversizedFiles) {
     EXPECT_EQ(image::DecodePng(png, &image), c.expected);
     EXPECT_EQ(image.width, 77u);
     EXPECT_TRUE(image.pixels.empty());
+  }
+}
+
+// The most this process has had resident so far, in bytes.
+std::size_t PeakResidentBytes() {
+  rusage usage{};
+  getrusage(RUSAGE_SELF, &usage);
+  return static_cast<std::size_t>(usage.ru_maxrss) * 1024;
+}
+
+TEST(PngDecoder, AChunkDeclaringMoreThanTheFileHoldsTakesNoMemoryForIt) {
+  const std::vector<std::uint8_t> whole = EncodePng(Rgb8());
+  const std::size_t after_ihdr = FindPngChunk(whole, "IHDR") + 12 + 13;
+  // libpng sizes and zeroes the buffer for each of these from the declared
+  // length before reading the data, so this 45-byte file could take 2 GiB.
+  // The peak only rises, so it shows the first case that takes the memory.
+  for (const char* type : {"tEXt", "zTXt", "iTXt", "sPLT"}) {
+    SCOPED_TRACE(type);
+    std::vector<std::uint8_t> png(whole.begin(), whole.begin() + after_ihdr);
+    const std::string rest = std::string("\x7F\xFF\xFF\xFF") + type + "key";
+    png.insert(png.end(), rest.begin(), rest.end());
+    png.push_back(0);
+    const std::size_t peak_before = PeakResidentBytes();
+    Image image;
+    EXPECT_EQ(image::DecodePng(png, &image), DecodeStatus::kInvalidData);
+    EXPECT_LT(PeakResidentBytes() - peak_before, std::size_t{256} << 20);
+  }
+}
+
+TEST(PngDecoder, ManyOrLongTextChunksStillDecode) {
+  struct TextCase {
+    std::string name;
+    int chunks;
+    std::size_t chunk_bytes;
+  };
+  const std::vector<TextCase> cases = {
+      // More than the chunk cache holds, each at the chunk size limit.
+      {"forty_1mib_chunks", 40, std::size_t{1} << 20},
+      // Longer than the chunk size limit, which libpng only warns about.
+      {"one_2mib_chunk", 1, std::size_t{2} << 20},
+      // Keeping them all would take more than one decode may allocate:
+      // libpng drops the text it has no memory for, the image still decodes.
+      {"thirty_2mib_chunks", 30, std::size_t{2} << 20},
+  };
+  for (const TextCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::vector<std::uint8_t> png = EncodePng(Rgb8());
+    std::vector<std::uint8_t> text(c.chunk_bytes, 'a');
+    text[3] = 0;  // a 3-letter keyword, then the text
+    for (int i = 0; i < c.chunks; ++i) {
+      InsertPngChunk(png, FindPngChunk(png, "IDAT"), "tEXt", text);
+    }
+    Image image;
+    ASSERT_EQ(image::DecodePng(png, &image), DecodeStatus::kOk);
+    EXPECT_EQ(image.pixels, (std::vector<std::uint32_t>{R, G, B, W, K, Y}));
   }
 }
 

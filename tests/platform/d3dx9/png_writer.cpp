@@ -3,6 +3,8 @@
 #include <png.h>
 #include <zlib.h>
 
+#include <algorithm>
+#include <cstddef>
 #include <stdexcept>
 
 namespace pelto::test {
@@ -133,6 +135,17 @@ void PatchPngChunk(std::vector<std::uint8_t>& png, std::size_t chunk_offset, std
   const std::uint32_t length = ReadBigEndian(png, chunk_offset);
   const uLong crc = crc32(0, png.data() + chunk_offset + 4, 4 + length);
   WriteBigEndian(png, chunk_offset + 8 + length, static_cast<std::uint32_t>(crc));
+}
+
+void InsertPngChunk(std::vector<std::uint8_t>& png, std::size_t offset, const std::string& type,
+                    const std::vector<std::uint8_t>& data) {
+  std::vector<std::uint8_t> chunk(12 + data.size());
+  WriteBigEndian(chunk, 0, static_cast<std::uint32_t>(data.size()));
+  std::copy(type.begin(), type.end(), chunk.begin() + 4);
+  std::copy(data.begin(), data.end(), chunk.begin() + 8);
+  const uLong crc = crc32(0, chunk.data() + 4, static_cast<uInt>(4 + data.size()));
+  WriteBigEndian(chunk, 8 + data.size(), static_cast<std::uint32_t>(crc));
+  png.insert(png.begin() + static_cast<std::ptrdiff_t>(offset), chunk.begin(), chunk.end());
 }
 
 }  // namespace pelto::test

@@ -35,6 +35,10 @@ std::size_t FindPngChunk(const std::vector<std::uint8_t>& png, const std::string
 void PatchPngChunk(std::vector<std::uint8_t>& png, std::size_t chunk_offset, std::size_t offset,
                    std::uint32_t value);
 
+// Inserts a chunk with a valid CRC at offset (where a chunk starts).
+void InsertPngChunk(std::vector<std::uint8_t>& png, std::size_t offset, const std::string& type,
+                    const std::vector<std::uint8_t>& data);
+
 }  // namespace pelto::test
 
 #endif  // PELTO_TESTS_PLATFORM_D3DX9_PNG_WRITER_H_
