@@ -74,8 +74,10 @@ class GlSurface {
   }
 };
 
-// A GL 3.3 core context with no window at all (EGL, surfaceless).
-std::unique_ptr<GlSurface> CreateSurfacelessGlSurface(int width, int height, std::string* error);
+// A GL 3.3 core context with no window at all (EGL, surfaceless), current
+// on the calling thread unless `make_current` is false.
+std::unique_ptr<GlSurface> CreateSurfacelessGlSurface(int width, int height, std::string* error,
+                                                      bool make_current = true);
 
 }  // namespace pelto::platform
 

@@ -153,7 +153,8 @@ class SurfacelessGlSurface final : public GlSurface {
 
 }  // namespace
 
-std::unique_ptr<GlSurface> CreateSurfacelessGlSurface(int width, int height, std::string* error) {
+std::unique_ptr<GlSurface> CreateSurfacelessGlSurface(int width, int height, std::string* error,
+                                                      bool make_current) {
   std::string ignored;
   if (error == nullptr) error = &ignored;
   if (width <= 0 || height <= 0) {
@@ -186,7 +187,7 @@ std::unique_ptr<GlSurface> CreateSurfacelessGlSurface(int width, int height, std
     *error = EglError("creating an OpenGL 3.3 core context");
     return nullptr;
   }
-  if (!eglMakeCurrent(display, EGL_NO_SURFACE, EGL_NO_SURFACE, context)) {
+  if (make_current && !eglMakeCurrent(display, EGL_NO_SURFACE, EGL_NO_SURFACE, context)) {
     *error = EglError("making the OpenGL context current");
     eglDestroyContext(display, context);
     return nullptr;

@@ -22,7 +22,7 @@
 #include <map>
 
 #include "settings/settings.h"
-#include "win32/paced_driver_threads.h"
+#include "win32/early_gl_context.h"
 #include "win32/sdl_api.h"
 #include "win32/sdl_display_drivers.h"
 #include "win32/sdl_keymap.h"
@@ -157,7 +157,8 @@ bool CopyFramesToWindows(bool x11) {
 
 class SdlBackend final : public WindowBackend {
  public:
-  explicit SdlBackend(bool copy_frames) : copy_frames_(copy_frames) {}
+  SdlBackend(bool copy_frames, std::unique_ptr<EarlyGlContext> early_context)
+      : copy_frames_(copy_frames), early_context_(std::move(early_context)) {}
 
   // No SDL_Quit at exit: the process's end closes the display connection,
   // and unloading SDL's libraries then would only make their allocations
@@ -168,7 +169,6 @@ class SdlBackend final : public WindowBackend {
     if (!copy_frames_) flags |= SDL_WINDOW_OPENGL;
     if (params.resizable) flags |= SDL_WINDOW_RESIZABLE;
     // The first window loads the GL driver and tries a context with it.
-    if (windows_.empty()) LimitDriverThreadsForPacedWindow(params.width, params.height);
     if (!OpenNativeWindow(hwnd, params, flags, error)) return false;
     SdlWindow& native = *windows_[hwnd].window;
     if (!copy_frames_) return true;
@@ -182,6 +182,7 @@ class SdlBackend final : public WindowBackend {
     }
     // Chosen, not asked for: every window swaps from now on.
     copy_frames_ = false;
+    early_context_.reset();
     return OpenNativeWindow(hwnd, params, flags | SDL_WINDOW_OPENGL, error);
   }
 
@@ -316,7 +317,10 @@ class SdlBackend final : public WindowBackend {
       int width = 0, height = 0;
       Sdl().SDL_GetWindowSize(native.window, &width, &height);
       std::unique_ptr<GlSurface> context =
-          CreateSurfacelessGlSurface(width > 0 ? width : 1, height > 0 ? height : 1, error);
+          early_context_ != nullptr
+              ? early_context_->Take(error)
+              : CreateSurfacelessGlSurface(width > 0 ? width : 1, height > 0 ? height : 1, error);
+      early_context_.reset();
       if (context == nullptr) return nullptr;
       return std::make_unique<SdlPixelSurface>(entry->window, std::move(context));
     }
@@ -464,11 +468,24 @@ class SdlBackend final : public WindowBackend {
 
   std::map<HWND, Entry> windows_;
   bool copy_frames_;
+  std::unique_ptr<EarlyGlContext> early_context_;  // for the first window, when frames are copied
 };
 
 }  // namespace
 
 std::unique_ptr<WindowBackend> StartSdlBackend(std::string* error) {
+  // The viewer reads keys, never text: the compose table X's input method
+  // would parse for the locale (a large file, over 10 ms) is not needed.
+  // Where the user names a table of their own, that one is kept.
+  // Set before any other thread runs: the environment is not thread-safe.
+  setenv("XCOMPOSEFILE", "/dev/null", 0);
+  // Where frames will likely be copied into X windows, the GL context is
+  // made while SDL starts; should SDL choose otherwise, it goes unused.
+  auto early_context = std::make_unique<EarlyGlContext>();
+  const char* display = std::getenv("DISPLAY");
+  if (display != nullptr && display[0] != '\0' && CopyFramesToWindows(true)) {
+    early_context->Start();
+  }
   if (LoadSdlApi(error) == nullptr) {
     *error = "cannot open a window for PELTO_VIDEO=window: " + *error;
     return nullptr;
@@ -491,7 +508,9 @@ std::unique_ptr<WindowBackend> StartSdlBackend(std::string* error) {
   // The device draws into a framebuffer object of its own; the window's
   // drawable only receives the finished frame.
   Sdl().SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 0);
-  return std::make_unique<SdlBackend>(CopyFramesToWindows(x11));
+  const bool copy_frames = CopyFramesToWindows(x11);
+  if (!copy_frames || !early_context->started()) early_context.reset();
+  return std::make_unique<SdlBackend>(copy_frames, std::move(early_context));
 }
 
 }  // namespace pelto::platform

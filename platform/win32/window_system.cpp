@@ -9,6 +9,7 @@
 #include <cstdio>
 
 #include "settings/settings.h"
+#include "win32/paced_driver_threads.h"
 
 namespace pelto::platform {
 namespace {
@@ -78,11 +79,6 @@ HWND WindowSystem::CreateWindow(DWORD ex_style, LPCSTR class_name, LPCSTR title,
   if (window_class == nullptr) return nullptr;
   if (parent != nullptr && !IsWindow(parent)) return nullptr;
 
-  if (backend_ == nullptr) {
-    backend_ = ActiveWindowBackend();
-    if (backend_ == nullptr) return nullptr;  // why is already on stderr
-  }
-
   WindowParams params;
   params.title = title != nullptr ? title : "";
   params.x = DefaultIfUnset(x, 0);
@@ -90,6 +86,17 @@ HWND WindowSystem::CreateWindow(DWORD ex_style, LPCSTR class_name, LPCSTR title,
   params.width = width == CW_USEDEFAULT ? 640 : (width > 0 ? width : 0);
   params.height = width == CW_USEDEFAULT ? 480 : (height > 0 ? height : 0);
   params.resizable = (style & WS_THICKFRAME) != 0;
+
+  if (backend_ == nullptr) {
+    // The GL driver reads its thread count when it loads, which a backend
+    // on a display may start doing as it starts.
+    const VideoBackendEntry* video = CurrentSettings().video;
+    if (video != nullptr && video->on_display) {
+      LimitDriverThreadsForPacedWindow(params.width, params.height);
+    }
+    backend_ = ActiveWindowBackend();
+    if (backend_ == nullptr) return nullptr;  // why is already on stderr
+  }
 
   const HWND hwnd = reinterpret_cast<HWND>(kFirstWindowHandle + kWindowHandleStep * next_window_++);
   std::string error;
