@@ -73,7 +73,9 @@ Device::~Device() {
     if (bound != nullptr) bound->Unbind();
   }
   if (context_->MakeCurrent()) {
+#ifndef PELTO_GL_ES
     pixel_presenter_.reset();  // shows the frames it still reads
+#endif
     for (GLsync fence : frames_in_flight_) GL_CALL(glDeleteSync(fence));
     frames_in_flight_.clear();
     stream_.reset();

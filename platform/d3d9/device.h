@@ -46,7 +46,10 @@
 #include "d3d9/device_state.h"
 #include "d3d9/ffp_key.h"
 #include "d3d9/ffp_uniforms.h"
+#include "gl/gl_api.h"
+#ifndef PELTO_GL_ES  // the browser's canvas takes frames from WebGL itself
 #include "d3d9/pixel_presenter.h"
+#endif
 #include "gl/gl_context.h"
 #include "d3d9/vertex_stream.h"
 
@@ -120,6 +123,7 @@ class Device final : public IDirect3DDevice9, private platform::FrameSource {
   ~Device();
 
   bool InitGl(std::string* why);
+  bool PresentAsPixels(platform::GlSurface& surface);
   Program* ProgramFor(const FfpKey& key);
   void ApplyFixedState();
   void ApplySampler();
@@ -156,9 +160,11 @@ class Device final : public IDirect3DDevice9, private platform::FrameSource {
   GLuint framebuffer_ = 0;
   GLuint color_buffer_ = 0;
   GLenum color_format_ = 0;
+#ifndef PELTO_GL_ES
   // Presents to a window that takes its frames as pixels; made at the
   // first such Present.
   std::unique_ptr<PixelPresenter> pixel_presenter_;
+#endif
   GLuint depth_buffer_ = 0;
   GLuint sampler_ = 0;
   std::array<DWORD, kSamplerStateCount> sampler_applied_{};

@@ -74,6 +74,31 @@ HRESULT Device::EndScene() {
   return D3D_OK;
 }
 
+// A window that takes frames as pixels gets this one read into its next
+// image; false where the surface has a drawable of its own (or none).
+bool Device::PresentAsPixels(platform::GlSurface& surface) {
+#ifdef PELTO_GL_ES
+  (void)surface;
+  return false;  // the browser's canvas shows what WebGL drew
+#else
+  platform::PixelSink* sink = surface.pixel_sink();
+  if (sink == nullptr) return false;
+  if (pixel_presenter_ == nullptr) {
+    const PixelPresenter::BackBuffer back_buffer{framebuffer_, color_buffer_, color_format_,
+                                                 static_cast<GLsizei>(width_),
+                                                 static_cast<GLsizei>(height_)};
+    pixel_presenter_ = std::make_unique<PixelPresenter>(
+        *context_, *sink, back_buffer,
+        platform::CurrentSettings().present == platform::PresentMode::kVsync);
+  }
+  int drawable_width = 0;
+  int drawable_height = 0;
+  surface.GetDrawableSize(&drawable_width, &drawable_height);
+  pixel_presenter_->Present(drawable_width, drawable_height);
+  return true;
+#endif
+}
+
 HRESULT Device::Present(CONST RECT* source, CONST RECT* dest, HWND override_window,
                         CONST void* dirty_region) {
   // Partial presents and presenting into another window are not supported.
@@ -87,19 +112,8 @@ HRESULT Device::Present(CONST RECT* source, CONST RECT* dest, HWND override_wind
     presented_ = true;
   }
   platform::GlSurface& surface = context_->surface();
-  if (platform::PixelSink* sink = surface.pixel_sink()) {
-    if (pixel_presenter_ == nullptr) {
-      const PixelPresenter::BackBuffer back_buffer{framebuffer_, color_buffer_, color_format_,
-                                                   static_cast<GLsizei>(width_),
-                                                   static_cast<GLsizei>(height_)};
-      pixel_presenter_ = std::make_unique<PixelPresenter>(
-          *context_, *sink, back_buffer,
-          platform::CurrentSettings().present == platform::PresentMode::kVsync);
-    }
-    int drawable_width = 0;
-    int drawable_height = 0;
-    surface.GetDrawableSize(&drawable_width, &drawable_height);
-    pixel_presenter_->Present(drawable_width, drawable_height);
+  if (PresentAsPixels(surface)) {
+    // shown by the window's images
   } else if (!surface.IsHeadless()) {
     int drawable_width = 0;
     int drawable_height = 0;
@@ -143,11 +157,15 @@ bool Device::ReadRgb(std::vector<std::uint8_t>* rgb, int* width, int* height) {
   if (!context_->MakeCurrent()) return false;
   const std::size_t pixels = static_cast<std::size_t>(width_) * height_;
   rgb->resize(pixels * 3);
+#ifndef PELTO_GL_ES
   if (pixel_presenter_ != nullptr) {
     pixel_presenter_->BindLastFrameForReading();
   } else {
     context_->cache().BindReadFramebuffer(framebuffer_);
   }
+#else
+  context_->cache().BindReadFramebuffer(framebuffer_);
+#endif
 #ifdef PELTO_GL_ES
   // ES reads RGBA bytes only.
   std::vector<std::uint8_t> rgba(pixels * 4);

@@ -7,7 +7,9 @@
 namespace pelto::gl {
 namespace {
 
-std::uint64_t g_calls = 0;
+// Per thread: the device draws on one, and a window's frame reader makes its
+// own few calls on another.
+thread_local std::uint64_t g_calls = 0;
 
 }  // namespace
 

@@ -22,7 +22,7 @@
 
 namespace pelto::gl {
 
-// GL calls made through GL_CALL since the process started.
+// GL calls made through GL_CALL on the calling thread since it started.
 std::uint64_t CallCount();
 
 // Whether PELTO_GL_DEBUG=1 asked for error checks (read once).
