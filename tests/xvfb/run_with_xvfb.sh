@@ -6,6 +6,9 @@
 # manages the screen first (the command starts once it has announced itself
 # on the root window); without it there is no window manager.
 #   run_with_xvfb.sh [--wm openbox] command [args...]
+# XVFB_SCREEN sets the screen (default 1280x1024x24: 24-bit colour), and
+# XVFB_ARGS adds server arguments (e.g. "-extension MIT-SHM" to turn shared
+# memory images off, as for a client on another machine).
 set -u
 
 wm=""
@@ -46,7 +49,9 @@ trap 'exit 130' INT
 # -noreset: by default the server resets when its last client leaves, and a
 # test connecting in that moment is refused.
 exec {number_fd}>"$scratch/display"
-Xvfb -displayfd "$number_fd" -screen 0 1280x1024x24 -nolisten tcp -noreset >"$scratch/xvfb.log" 2>&1 &
+# shellcheck disable=SC2086  # XVFB_ARGS is a list of words
+Xvfb -displayfd "$number_fd" -screen 0 "${XVFB_SCREEN:-1280x1024x24}" ${XVFB_ARGS:-} -nolisten tcp \
+  -noreset >"$scratch/xvfb.log" 2>&1 &
 server=$!
 exec {number_fd}>&-
 
