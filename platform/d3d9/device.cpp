@@ -120,10 +120,13 @@ bool Device::InitGl(std::string* why) {
   gl::GlStateCache& cache = context_->cache();
 
   // The back buffer: a window's drawable may change size, this does not.
-  // Four bytes a pixel whatever the format: the layout frames are copied
-  // out fastest from. Without alpha in the format, alpha stays 1 (cleared
-  // so, never drawn).
-  color_format_ = GL_RGBA8;
+  // Where frames are copied out to a window, four bytes a pixel whatever
+  // the format: the layout they read out fastest from. Otherwise X8R8G8B8
+  // (and the display format) is GL_RGB8, which takes llvmpipe less memory.
+  // Without alpha in the format, alpha stays 1 either way (cleared so,
+  // never drawn), which destination alpha reads, as Direct3D's does.
+  const bool copied_out = context_->surface().pixel_sink() != nullptr;
+  color_format_ = params_.BackBufferFormat == D3DFMT_A8R8G8B8 || copied_out ? GL_RGBA8 : GL_RGB8;
   GL_CALL(glGenRenderbuffers(1, &color_buffer_));
   GL_CALL(glBindRenderbuffer(GL_RENDERBUFFER, color_buffer_));
   GL_CALL(glRenderbufferStorage(GL_RENDERBUFFER, color_format_, static_cast<GLsizei>(width_),

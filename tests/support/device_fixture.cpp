@@ -5,6 +5,7 @@
 
 #include "gl/gl_surface.h"
 #include "d3d9/device_factory.h"
+#include "tests/support/pixel_surface.h"
 
 namespace pelto::test {
 
@@ -25,10 +26,14 @@ void PrintTo(const Rgb& c, std::ostream* os) {
 }
 
 void CreateHeadlessDevice(int width, int height, IDirect3DDevice9** device,
-                          D3DFORMAT back_buffer_format) {
+                          D3DFORMAT back_buffer_format, platform::PixelSink* sink) {
   std::string error;
-  auto surface = platform::CreateSurfacelessGlSurface(width, height, &error);
+  std::unique_ptr<platform::GlSurface> surface =
+      platform::CreateSurfacelessGlSurface(width, height, &error);
   ASSERT_NE(surface, nullptr) << error;
+  if (sink != nullptr) {
+    surface = std::make_unique<PixelSurface>(std::move(surface), sink, width, height);
+  }
   D3DPRESENT_PARAMETERS params{};
   params.Windowed = TRUE;
   params.SwapEffect = D3DSWAPEFFECT_DISCARD;

@@ -10,6 +10,8 @@
 #include <functional>
 #include <vector>
 
+#include "gl/gl_surface.h"
+
 namespace pelto::test {
 
 // The viewer's vertex: position, normal, one texture coordinate pair (0x112).
@@ -32,8 +34,11 @@ void PrintTo(const Rgb& c, std::ostream* os);
 
 // A device on a surfaceless GL surface of width x height, with a 16-bit
 // depth buffer, as the viewer asks for; fails the calling test if it cannot.
+// With `sink`, frames go to it as pixels, as in a window where GL runs in
+// software.
 void CreateHeadlessDevice(int width, int height, IDirect3DDevice9** device,
-                          D3DFORMAT back_buffer_format = D3DFMT_UNKNOWN);
+                          D3DFORMAT back_buffer_format = D3DFMT_UNKNOWN,
+                          platform::PixelSink* sink = nullptr);
 
 class DeviceTest : public ::testing::Test {
  protected:

@@ -6,6 +6,7 @@
 #include "d3d9/device_factory.h"
 #include "tests/support/device_fixture.h"
 #include "tests/support/float_bits.h"
+#include "tests/support/pixel_surface.h"
 
 namespace pelto::test {
 namespace {
@@ -330,37 +331,43 @@ TEST_F(DrawTest, BlendingMixesOnlyWhileEnabled) {
 // Destination alpha is what the back buffer holds: 1 where its format has
 // no alpha, whatever was cleared or drawn; the cleared or drawn alpha where
 // it has. The second quad shows it: its colour is white times that alpha.
+// Devices whose frames are copied out as pixels keep four bytes a pixel for
+// every format, so they are tried too.
 TEST_F(DrawTest, DestinationAlphaIsOneUnlessTheBackBufferHasAlpha) {
-  for (D3DFORMAT format : {D3DFMT_UNKNOWN, D3DFMT_X8R8G8B8, D3DFMT_A8R8G8B8}) {
-    SCOPED_TRACE(format);
-    device_->Release();
-    device_ = nullptr;
-    CreateHeadlessDevice(kSize, kSize, &device_, format);
-    ASSERT_NE(device_, nullptr);
-    UsePixelSpace();
-    UseUnlit();
-    const bool has_alpha = format == D3DFMT_A8R8G8B8;
-    IDirect3DTexture9* quarter =
-        MakeTexture(1, 1, D3DFMT_A8R8G8B8, [](UINT, UINT) { return 0x40FFFFFFu; });
-    IDirect3DTexture9* white =
-        MakeTexture(1, 1, D3DFMT_A8R8G8B8, [](UINT, UINT) { return 0xFFFFFFFFu; });
-    ClearTo(0x00000000);  // alpha 0 asked for everywhere
-    // Left half: drawn without blending, so the texel's alpha is written
-    // where the format keeps alpha.
-    device_->SetTexture(0, quarter);
-    Draw(D3DPT_TRIANGLELIST, Quad(0, 0, 8, 16, 10));
-    device_->SetTexture(0, white);
-    device_->SetRenderState(D3DRS_ALPHABLENDENABLE, TRUE);
-    device_->SetRenderState(D3DRS_SRCBLEND, D3DBLEND_DESTALPHA);
-    device_->SetRenderState(D3DRS_DESTBLEND, D3DBLEND_ZERO);
-    Draw(D3DPT_TRIANGLELIST, Quad(0, 0, 16, 16, 10));
-    const double drawn = has_alpha ? 255 * (64 / 255.0) : 255;
-    const double cleared = has_alpha ? 0 : 255;
-    EXPECT_TRUE(Near(At(4, 8), drawn, drawn, drawn));
-    EXPECT_TRUE(Near(At(12, 8), cleared, cleared, cleared));
-    device_->SetTexture(0, nullptr);
-    quarter->Release();
-    white->Release();
+  MemorySink sink;
+  for (const bool copied_out : {false, true}) {
+    for (D3DFORMAT format : {D3DFMT_UNKNOWN, D3DFMT_X8R8G8B8, D3DFMT_A8R8G8B8}) {
+      SCOPED_TRACE(::testing::Message()
+                   << "format " << format << (copied_out ? ", copied out" : ""));
+      device_->Release();
+      device_ = nullptr;
+      CreateHeadlessDevice(kSize, kSize, &device_, format, copied_out ? &sink : nullptr);
+      ASSERT_NE(device_, nullptr);
+      UsePixelSpace();
+      UseUnlit();
+      const bool has_alpha = format == D3DFMT_A8R8G8B8;
+      IDirect3DTexture9* quarter =
+          MakeTexture(1, 1, D3DFMT_A8R8G8B8, [](UINT, UINT) { return 0x40FFFFFFu; });
+      IDirect3DTexture9* white =
+          MakeTexture(1, 1, D3DFMT_A8R8G8B8, [](UINT, UINT) { return 0xFFFFFFFFu; });
+      ClearTo(0x00000000);  // alpha 0 asked for everywhere
+      // Left half: drawn without blending, so the texel's alpha is written
+      // where the format keeps alpha.
+      device_->SetTexture(0, quarter);
+      Draw(D3DPT_TRIANGLELIST, Quad(0, 0, 8, 16, 10));
+      device_->SetTexture(0, white);
+      device_->SetRenderState(D3DRS_ALPHABLENDENABLE, TRUE);
+      device_->SetRenderState(D3DRS_SRCBLEND, D3DBLEND_DESTALPHA);
+      device_->SetRenderState(D3DRS_DESTBLEND, D3DBLEND_ZERO);
+      Draw(D3DPT_TRIANGLELIST, Quad(0, 0, 16, 16, 10));
+      const double drawn = has_alpha ? 255 * (64 / 255.0) : 255;
+      const double cleared = has_alpha ? 0 : 255;
+      EXPECT_TRUE(Near(At(4, 8), drawn, drawn, drawn));
+      EXPECT_TRUE(Near(At(12, 8), cleared, cleared, cleared));
+      device_->SetTexture(0, nullptr);
+      quarter->Release();
+      white->Release();
+    }
   }
 }
 

@@ -13,6 +13,7 @@
 
 #include "d3d9/device_factory.h"
 #include "gl/gl_surface.h"
+#include "tests/support/pixel_surface.h"
 
 namespace pelto::test {
 namespace {
@@ -72,30 +73,6 @@ class RecordingSink final : public platform::PixelSink {
   int ended_ = 0;
 };
 
-// The surfaceless context with a sink in place of a drawable.
-class PixelSurface final : public platform::GlSurface {
- public:
-  PixelSurface(std::unique_ptr<platform::GlSurface> context, RecordingSink* sink)
-      : context_(std::move(context)), sink_(sink) {}
-  bool MakeCurrent() override { return context_->MakeCurrent(); }
-  bool IsHeadless() const override { return false; }
-  void GetDrawableSize(int* width, int* height) const override {
-    *width = kWidth;
-    *height = kHeight;
-  }
-  void Swap() override {}
-  bool SetSwapInterval(bool vsync) override { return !vsync; }
-  int RefreshRateHz() const override { return 0; }
-  platform::PixelSink* pixel_sink() override { return sink_; }
-  std::unique_ptr<platform::GlSurface> CreateSharedContext(std::string* error) override {
-    return context_->CreateSharedContext(error);
-  }
-
- private:
-  std::unique_ptr<platform::GlSurface> context_;
-  RecordingSink* sink_;
-};
-
 std::uint32_t Colour(int frame) {
   return static_cast<std::uint32_t>(((frame * 37) & 0xFF) << 16 | ((frame * 91) & 0xFF) << 8 |
                                     ((200 - frame) & 0xFF));
@@ -112,10 +89,10 @@ TEST(PixelPresenterTest, EveryFrameReachesTheSinkWholeAndInOrder) {
   params.EnableAutoDepthStencil = TRUE;
   params.AutoDepthStencilFormat = D3DFMT_D16;
   IDirect3DDevice9* device = nullptr;
-  ASSERT_EQ(
-      platform::CreateDeviceOnSurface(std::make_unique<PixelSurface>(std::move(context), &sink),
-                                      params, kWidth, kHeight, &device),
-      D3D_OK);
+  ASSERT_EQ(platform::CreateDeviceOnSurface(
+                std::make_unique<PixelSurface>(std::move(context), &sink, kWidth, kHeight), params,
+                kWidth, kHeight, &device),
+            D3D_OK);
   constexpr int kFrames = 12;
   for (int frame = 1; frame <= kFrames; ++frame) {
     SCOPED_TRACE(frame);
