@@ -127,6 +127,7 @@ bool Device::InitGl(std::string* why) {
   // never drawn), which destination alpha reads, as Direct3D's does.
   const bool copied_out = context_->surface().pixel_sink() != nullptr;
   color_format_ = params_.BackBufferFormat == D3DFMT_A8R8G8B8 || copied_out ? GL_RGBA8 : GL_RGB8;
+  mask_alpha_ = opaque_alpha_ && color_format_ == GL_RGBA8;
   GL_CALL(glGenRenderbuffers(1, &color_buffer_));
   GL_CALL(glBindRenderbuffer(GL_RENDERBUFFER, color_buffer_));
   GL_CALL(glRenderbufferStorage(GL_RENDERBUFFER, color_format_, static_cast<GLsizei>(width_),

@@ -145,6 +145,9 @@ class Device final : public IDirect3DDevice9, private platform::FrameSource {
   // format): its colour buffer keeps alpha at 1, which destination alpha
   // then reads, as Direct3D's does.
   bool opaque_alpha_;
+  // Its colour buffer stores alpha all the same (four bytes a pixel, where
+  // frames are copied out): draws leave alpha alone and clears write 1.
+  bool mask_alpha_ = false;
   bool in_scene_ = false;
   bool drawn_ = false;      // a draw call has been made (start-up marks)
   bool presented_ = false;  // a frame has been presented (start-up marks)

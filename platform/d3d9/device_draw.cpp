@@ -278,7 +278,7 @@ void Device::ApplyFixedState() {
       cache.SetCull(0);
       break;
   }
-  cache.SetColorMask(r[D3DRS_COLORWRITEENABLE] & (opaque_alpha_ ? 0x7 : 0xF));
+  cache.SetColorMask(r[D3DRS_COLORWRITEENABLE] & (mask_alpha_ ? 0x7 : 0xF));
   switch (r[D3DRS_FILLMODE]) {
     case D3DFILL_POINT:
       cache.SetPolygonMode(GL_POINT);

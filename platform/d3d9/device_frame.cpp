@@ -24,12 +24,14 @@ HRESULT Device::Clear(DWORD count, CONST D3DRECT* rects, DWORD flags, D3DCOLOR c
   GLbitfield bits = 0;
   if (flags & D3DCLEAR_TARGET) {
     bits |= GL_COLOR_BUFFER_BIT;
-    // Alpha without a place in the format stays the 1 it started as.
-    cache.SetColorMask(opaque_alpha_ ? 0x7 : 0xF);
+    // Every channel, so that the driver can clear whole tiles (a masked
+    // clear is drawn as a quad); alpha without a place in the format is
+    // cleared to the 1 it always holds.
+    cache.SetColorMask(0xF);
     cache.SetClearColor({static_cast<float>((color >> 16) & 0xFF) / 255.0f,
                          static_cast<float>((color >> 8) & 0xFF) / 255.0f,
                          static_cast<float>(color & 0xFF) / 255.0f,
-                         static_cast<float>(color >> 24) / 255.0f});
+                         opaque_alpha_ ? 1.0f : static_cast<float>(color >> 24) / 255.0f});
   }
   if (flags & D3DCLEAR_ZBUFFER) {
     bits |= GL_DEPTH_BUFFER_BIT;
