@@ -168,7 +168,6 @@ class SdlBackend final : public WindowBackend {
     Uint32 flags = SDL_WINDOW_HIDDEN;
     if (!copy_frames_) flags |= SDL_WINDOW_OPENGL;
     if (params.resizable) flags |= SDL_WINDOW_RESIZABLE;
-    // The first window loads the GL driver and tries a context with it.
     if (!OpenNativeWindow(hwnd, params, flags, error)) return false;
     SdlWindow& native = *windows_[hwnd].window;
     if (!copy_frames_) return true;
@@ -184,28 +183,6 @@ class SdlBackend final : public WindowBackend {
     copy_frames_ = false;
     early_context_.reset();
     return OpenNativeWindow(hwnd, params, flags | SDL_WINDOW_OPENGL, error);
-  }
-
-  bool OpenNativeWindow(HWND hwnd, const WindowParams& params, Uint32 flags, std::string* error) {
-    x11::ErrorCollector x_errors;
-    SDL_Window* window = Sdl().SDL_CreateWindow(params.title.c_str(), params.x, params.y,
-                                                params.width > 0 ? params.width : 1,
-                                                params.height > 0 ? params.height : 1, flags);
-    if (window == nullptr) {
-      *error = x_errors.HasError() ? x_errors.FirstError() : Sdl().SDL_GetError();
-      return false;
-    }
-    auto native = std::make_shared<SdlWindow>(window);
-    if (native->x_display != nullptr) {
-      x11::WatchWindow(native->x_window);
-      x_errors.Sync(native->x_display);
-    }
-    if (x_errors.HasError()) {
-      *error = NoGlContext(x_errors.FirstError());
-      return false;
-    }
-    windows_[hwnd] = Entry{std::move(native), params, false};
-    return true;
   }
 
   void CloseWindow(HWND hwnd) override {
@@ -382,6 +359,28 @@ class SdlBackend final : public WindowBackend {
   }
 
  private:
+  // A hidden SDL window for `hwnd`, recorded in windows_.
+  bool OpenNativeWindow(HWND hwnd, const WindowParams& params, Uint32 flags, std::string* error) {
+    x11::ErrorCollector x_errors;
+    SDL_Window* window = Sdl().SDL_CreateWindow(params.title.c_str(), params.x, params.y,
+                                                params.width > 0 ? params.width : 1,
+                                                params.height > 0 ? params.height : 1, flags);
+    if (window == nullptr) {
+      *error = x_errors.HasError() ? x_errors.FirstError() : Sdl().SDL_GetError();
+      return false;
+    }
+    auto native = std::make_shared<SdlWindow>(window);
+    if (native->x_display != nullptr) {
+      x11::WatchWindow(native->x_window);
+      x_errors.Sync(native->x_display);
+    }
+    if (x_errors.HasError()) {
+      *error = NoGlContext(x_errors.FirstError());
+      return false;
+    }
+    windows_[hwnd] = Entry{std::move(native), params, false};
+    return true;
+  }
   struct Entry {
     std::shared_ptr<SdlWindow> window;
     WindowParams params;
