@@ -207,16 +207,8 @@ TEST_F(WindowFaultsTest, ResizedWindowShowsTheWholeFrameStretched) {
           << "at " << size[0] << " x " << size[1] << " the frame is not the whole back buffer";
     }
 
-    SendCloseRequest(w);
-    const RunResult r = run.Wait(15);
-    ASSERT_TRUE(r.exited) << "timed out " << r.timed_out << "\n" << r.err;
-    EXPECT_EQ(r.exit_code, 0) << r.err;
     // The back buffer kept its size through the resizes.
-    int width = 0, height = 0;
-    std::vector<unsigned char> rgb;
-    ASSERT_TRUE(ReadPngRgb(shot, &width, &height, &rgb)) << r.err;
-    EXPECT_EQ(width, kClientWidth);
-    EXPECT_EQ(height, kClientHeight);
+    CloseAndExpectShot(w, run, shot, kClientWidth, kClientHeight);
   }
 }
 

@@ -97,16 +97,8 @@ TEST_F(WindowManagerTest, AskedSizeIsTheOuterSizeAndTheClientAreaWhatTheFrameLea
   EXPECT_EQ(client.y, 100 + extents[2]);
 
   ASSERT_TRUE(WaitForAFrame(w, 15)) << "nothing drawn in the framed window";
-  SendCloseRequest(w);
-  const RunResult r = run.Wait(15);
-  ASSERT_TRUE(r.exited) << "timed out " << r.timed_out << "\n" << r.err;
-  EXPECT_EQ(r.exit_code, 0) << r.err;
   // The device took the client area for its back buffer.
-  int width = 0, height = 0;
-  std::vector<unsigned char> rgb;
-  ASSERT_TRUE(ReadPngRgb(shot, &width, &height, &rgb)) << r.err;
-  EXPECT_EQ(width, client_width);
-  EXPECT_EQ(height, client_height);
+  CloseAndExpectShot(w, run, shot, client_width, client_height);
 }
 
 TEST_F(WindowManagerTest, WindowDestroyedUnderTheWindowManagerEndsTheRunCleanly) {

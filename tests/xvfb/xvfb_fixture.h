@@ -188,6 +188,21 @@ class XvfbFixture : public ::testing::Test {
     return false;
   }
 
+  // Closes the program's window `w` as the user would; the run must end
+  // cleanly and its screenshot `shot` have the given size.
+  void CloseAndExpectShot(Window w, ProgramRun& run, const std::string& shot, int width,
+                          int height) {
+    SendCloseRequest(w);
+    const RunResult r = run.Wait(15);
+    ASSERT_TRUE(r.exited) << "timed out " << r.timed_out << "\n" << r.err;
+    EXPECT_EQ(r.exit_code, 0) << r.err;
+    int shot_width = 0, shot_height = 0;
+    std::vector<unsigned char> rgb;
+    ASSERT_TRUE(ReadPngRgb(shot, &shot_width, &shot_height, &rgb)) << r.err;
+    EXPECT_EQ(shot_width, width);
+    EXPECT_EQ(shot_height, height);
+  }
+
   // What a window manager sends when the user clicks the close box.
   void SendCloseRequest(Window w) {
     XEvent event{};
