@@ -43,32 +43,28 @@ PixelPresenter::~PixelPresenter() {
 }
 
 bool PixelPresenter::StartReader() {
-  if (!reader_tried_) {
-    reader_tried_ = true;
-    std::string error;
-    reader_ = FrameReader::Start(context_.surface(), &error);
-    if (reader_ == nullptr) {
-      std::fprintf(stderr, "pelto: frames are read on the drawing thread: %s\n", error.c_str());
-    } else {
-      for (std::size_t i = 1; i < buffers_.size(); ++i) {
-        GL_CALL(glGenRenderbuffers(1, &buffers_[i]));
-        GL_CALL(glBindRenderbuffer(GL_RENDERBUFFER, buffers_[i]));
-        GL_CALL(
-            glRenderbufferStorage(GL_RENDERBUFFER, back_.color_format, back_.width, back_.height));
-      }
-    }
-    // Spares start as the device's own did: black, alpha 1.
-    gl::GlStateCache& cache = context_.cache();
-    for (int i = 1; reader_ != nullptr && i < static_cast<int>(buffers_.size()); ++i) {
-      DrawInto(i);
-      cache.SetColorMask(0xF);
-      cache.SetScissor({0, 0, back_.width, back_.height});
-      cache.SetClearColor({0.0f, 0.0f, 0.0f, 1.0f});
-      GL_CALL(glClear(GL_COLOR_BUFFER_BIT));
-    }
-    DrawInto(0);
+  if (reader_tried_) return reader_ != nullptr;
+  reader_tried_ = true;
+  std::string error;
+  reader_ = FrameReader::Start(context_.surface(), &error);
+  if (reader_ == nullptr) {
+    std::fprintf(stderr, "pelto: frames are read on the drawing thread: %s\n", error.c_str());
+    return false;
   }
-  return reader_ != nullptr;
+  // The spares start as the device's own buffer did: black, alpha 1.
+  gl::GlStateCache& cache = context_.cache();
+  for (int i = 1; i < static_cast<int>(buffers_.size()); ++i) {
+    GL_CALL(glGenRenderbuffers(1, &buffers_[i]));
+    GL_CALL(glBindRenderbuffer(GL_RENDERBUFFER, buffers_[i]));
+    GL_CALL(glRenderbufferStorage(GL_RENDERBUFFER, back_.color_format, back_.width, back_.height));
+    DrawInto(i);
+    cache.SetColorMask(0xF);
+    cache.SetScissor({0, 0, back_.width, back_.height});
+    cache.SetClearColor({0.0f, 0.0f, 0.0f, 1.0f});
+    GL_CALL(glClear(GL_COLOR_BUFFER_BIT));
+  }
+  DrawInto(0);
+  return true;
 }
 
 void PixelPresenter::Present(int drawable_width, int drawable_height) {
