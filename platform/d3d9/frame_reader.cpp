@@ -2,6 +2,12 @@
 
 namespace pelto::d3d9 {
 
+void ReadFrameInto(const platform::PixelSink::Frame& frame) {
+  GL_CALL(glPixelStorei(GL_PACK_ROW_LENGTH, frame.stride / 4));
+  GL_CALL(glReadPixels(0, 0, frame.width, frame.height, GL_BGRA, GL_UNSIGNED_BYTE, frame.pixels));
+  GL_CALL(glPixelStorei(GL_PACK_ROW_LENGTH, 0));
+}
+
 std::unique_ptr<FrameReader> FrameReader::Start(platform::GlSurface& surface, std::string* error) {
   std::unique_ptr<platform::GlSurface> context = surface.CreateSharedContext(error);
   if (context == nullptr) return nullptr;
@@ -59,9 +65,7 @@ void FrameReader::Read(const Job& job) {
   GL_CALL(glDeleteSync(job.fence));
   GL_CALL(glFramebufferRenderbuffer(GL_READ_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER,
                                     job.color_buffer));
-  GL_CALL(glPixelStorei(GL_PACK_ROW_LENGTH, job.frame.stride / 4));
-  GL_CALL(glReadPixels(0, 0, job.frame.width, job.frame.height, GL_BGRA, GL_UNSIGNED_BYTE,
-                       job.frame.pixels));
+  ReadFrameInto(job.frame);
 }
 
 void FrameReader::Run() {

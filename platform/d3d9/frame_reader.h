@@ -19,6 +19,10 @@
 
 namespace pelto::d3d9 {
 
+// Reads the framebuffer bound for reading into `frame`'s image, as the
+// blue, green, red, unused bytes the image takes.
+void ReadFrameInto(const platform::PixelSink::Frame& frame);
+
 class FrameReader {
  public:
   struct Job {

@@ -11,12 +11,6 @@ namespace {
 // every image the sink hands out.
 constexpr std::size_t kReadsInFlight = platform::PixelSink::kFramesInHand - 1;
 
-void ReadInto(const platform::PixelSink::Frame& frame) {
-  GL_CALL(glPixelStorei(GL_PACK_ROW_LENGTH, frame.stride / 4));
-  GL_CALL(glReadPixels(0, 0, frame.width, frame.height, GL_BGRA, GL_UNSIGNED_BYTE, frame.pixels));
-  GL_CALL(glPixelStorei(GL_PACK_ROW_LENGTH, 0));
-}
-
 }  // namespace
 
 PixelPresenter::PixelPresenter(GlContext& context, platform::PixelSink& sink,
@@ -109,7 +103,7 @@ void PixelPresenter::PresentNow(int drawable_width, int drawable_height) {
     cache.BindDrawFramebuffer(back_.framebuffer);
     cache.BindReadFramebuffer(scaled_framebuffer_);
   }
-  ReadInto(frame);
+  ReadFrameInto(frame);
   cache.BindReadFramebuffer(back_.framebuffer);
   sink_.EndFrame(frame);
 }
