@@ -10,7 +10,9 @@
 // PELTO_FRAMES (default 600), PELTO_TIME and PELTO_STATS like the viewer, and
 // prints its stats in the viewer's line format with the prefix "gl_baseline:".
 // GL_BASELINE_GROUND=once (default) keeps the ground in a static buffer;
-// every_frame sends it with glBufferData on every frame. PELTO_SCREENSHOT
+// every_frame sends it with glBufferData on every frame.
+// GL_BASELINE_CONTEXT_ONLY=1 makes the GL context and exits at once: the
+// start-up that any GL program on the machine pays. PELTO_SCREENSHOT
 // (a plain .png path) gets the last frame, to compare with the viewer's.
 #include <d3dx9.h>
 #include <pelto_crt.h>
@@ -110,6 +112,14 @@ int main() {
       return 2;
     }
   }
+  bool context_only = false;
+  if (const char* value = std::getenv("GL_BASELINE_CONTEXT_ONLY")) {
+    context_only = std::strcmp(value, "1") == 0;
+    if (!context_only && std::strcmp(value, "0") != 0) {
+      std::fprintf(stderr, "gl_baseline: GL_BASELINE_CONTEXT_ONLY=%s is not 1 or 0\n", value);
+      return 2;
+    }
+  }
   const long frames = settings.frames.value_or(kDefaultFrames);
   std::vector<Mark> marks;
   marks.reserve(8);
@@ -117,6 +127,7 @@ int main() {
   pelto::baseline::HeadlessGl gl;
   if (!gl.Create(&error)) return Fail(error);
   marks.push_back({"context", NowNs()});
+  if (context_only) return 0;
 
   GlScene scene;
   if (!scene.CreateTarget(kBackBufferWidth, kBackBufferHeight, &error)) return Fail(error);
