@@ -141,16 +141,16 @@ class SdlPixelSurface final : public GlSurface, public PixelSink {
   std::unique_ptr<GlSurface> context_;
 };
 
-// Whether windows get their frames copied in rather than swapped: asked
-// for, or chosen where GL runs in software. X11 only.
-bool CopyFramesToWindows(bool x11) {
+// Whether X windows get their frames copied in rather than swapped: asked
+// for, or chosen where GL runs in software. Other displays always swap.
+bool CopyFramesToXWindows() {
   switch (CurrentSettings().window_present) {
     case WindowPresent::kCopy:
-      return x11;
+      return true;
     case WindowPresent::kSwap:
       return false;
     case WindowPresent::kAuto:
-      return x11 && OnlySoftwareGl();
+      return OnlySoftwareGl();
   }
   return false;
 }
@@ -480,11 +480,11 @@ std::unique_ptr<WindowBackend> StartSdlBackend(std::string* error) {
   setenv("XCOMPOSEFILE", "/dev/null", 0);
   // Where frames will likely be copied into X windows, the GL context is
   // made while SDL starts; should SDL choose otherwise, it goes unused.
+  // Asked once: finding out may open the GPU's render nodes.
+  const bool copy_to_x_windows = CopyFramesToXWindows();
   auto early_context = std::make_unique<EarlyGlContext>();
   const char* display = std::getenv("DISPLAY");
-  if (display != nullptr && display[0] != '\0' && CopyFramesToWindows(true)) {
-    early_context->Start();
-  }
+  if (display != nullptr && display[0] != '\0' && copy_to_x_windows) early_context->Start();
   if (LoadSdlApi(error) == nullptr) {
     *error = "cannot open a window for PELTO_VIDEO=window: " + *error;
     return nullptr;
@@ -507,7 +507,7 @@ std::unique_ptr<WindowBackend> StartSdlBackend(std::string* error) {
   // The device draws into a framebuffer object of its own; the window's
   // drawable only receives the finished frame.
   Sdl().SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 0);
-  const bool copy_frames = CopyFramesToWindows(x11);
+  const bool copy_frames = x11 && copy_to_x_windows;
   if (!copy_frames || !early_context->started()) early_context.reset();
   return std::make_unique<SdlBackend>(copy_frames, std::move(early_context));
 }
