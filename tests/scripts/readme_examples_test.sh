@@ -11,7 +11,7 @@
 # Usage: readme_examples_test.sh SOURCE_DIR PELTO_BINARY [README]
 set -uo pipefail
 src=$1
-binary=$2
+binary=$(realpath "$2")  # the link below must work from another directory
 readme=${3:-$src/README.md}
 time_limit=${README_EXAMPLE_TIMEOUT:-60}
 marker='<!-- readme-examples: run -->'
