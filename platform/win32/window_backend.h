@@ -1,7 +1,8 @@
-// The small interface behind which a window system lives, and the table of
-// them. The Win32 layer (classes, windows, the message queue, key state) is
-// the same for every backend; a backend only opens native windows, reports
-// their events and makes their GL surfaces. PELTO_VIDEO picks one at run time.
+// The small interface behind which a window backend lives, and the start of
+// the one PELTO_VIDEO picks at run time. The Win32 layer (classes, windows,
+// the message queue, key state) is the same for every backend; a backend
+// only opens native windows, reports their events and makes their GL
+// surfaces.
 #ifndef PELTO_PLATFORM_WIN32_WINDOW_BACKEND_H_
 #define PELTO_PLATFORM_WIN32_WINDOW_BACKEND_H_
 
@@ -70,11 +71,11 @@ class WindowBackend {
 // The backends are libraries above this one (backends/); the program puts
 // their table together and registers it with the settings
 // (settings/video_backends.h) before main() runs, and the settings' choice
-// is the one started here. A backend's start receives the first window's
-// parameters, since what it starts may depend on them.
+// is the one started here.
 
-// Starts the backend that the settings choose, for the first window. When it
-// cannot run here (no display, one that does not answer) the reason goes to
+// Starts the backend that the settings choose, for the first window (what
+// the backend starts may depend on it); later calls return the same backend.
+// When it cannot run here (no display, one that does not answer) the reason goes to
 // stderr as one line and the run ends with exit code 1: nothing the program
 // went on to do could be seen. Null only when no backend is chosen (a
 // program that registered no table).

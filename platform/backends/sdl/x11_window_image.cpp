@@ -150,7 +150,7 @@ bool WindowImageSink::BeginFrame(int width, int height, Frame* frame) {
 void WindowImageSink::EndFrame(const Frame& frame) {
   if (frame.slot < 0 || frame.slot >= kFramesInHand) return;
   Image& image = images_[frame.slot];
-  if (image.image == nullptr || window_ == 0) return;
+  if (image.image == nullptr) return;
   const auto width = static_cast<unsigned>(frame.width);
   const auto height = static_cast<unsigned>(frame.height);
   if (image.attached) {

@@ -34,10 +34,6 @@ class WindowImageSink final : public PixelSink {
   bool BeginFrame(int width, int height, Frame* frame) override;
   void EndFrame(const Frame& frame) override;
 
-  // The window is gone: nothing is sent to it any more.
-  void Detach() { window_ = 0; }
-  bool shared_memory() const { return use_shm_; }
-
  private:
   struct Image {
     XImage* image = nullptr;
@@ -52,7 +48,7 @@ class WindowImageSink final : public PixelSink {
   void WaitUntilShown(const Image& image);
 
   Display* display_;
-  Window window_;
+  const Window window_;
   Visual* visual_;
   int depth_;
   bool use_shm_;
