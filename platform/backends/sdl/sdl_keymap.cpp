@@ -15,65 +15,35 @@ struct KeyPair {
   std::uint8_t virtual_key;
 };
 
-constexpr KeyPair kKeyPairs[] = {
-    {SDL_SCANCODE_LEFT, VK_LEFT},        // left arrow
-    {SDL_SCANCODE_RIGHT, VK_RIGHT},      // right arrow
-    {SDL_SCANCODE_UP, VK_UP},            // up arrow
-    {SDL_SCANCODE_DOWN, VK_DOWN},        // down arrow
-    {SDL_SCANCODE_A, 'A'},               // letter keys: VK code = upper-case ASCII
-    {SDL_SCANCODE_B, 'B'},               // B
-    {SDL_SCANCODE_C, 'C'},               // C
-    {SDL_SCANCODE_D, 'D'},               // D
-    {SDL_SCANCODE_E, 'E'},               // E
-    {SDL_SCANCODE_F, 'F'},               // F
-    {SDL_SCANCODE_G, 'G'},               // G
-    {SDL_SCANCODE_H, 'H'},               // H
-    {SDL_SCANCODE_I, 'I'},               // I
-    {SDL_SCANCODE_J, 'J'},               // J
-    {SDL_SCANCODE_K, 'K'},               // K
-    {SDL_SCANCODE_L, 'L'},               // L
-    {SDL_SCANCODE_M, 'M'},               // M
-    {SDL_SCANCODE_N, 'N'},               // N
-    {SDL_SCANCODE_O, 'O'},               // O
-    {SDL_SCANCODE_P, 'P'},               // P
-    {SDL_SCANCODE_Q, 'Q'},               // Q
-    {SDL_SCANCODE_R, 'R'},               // R
-    {SDL_SCANCODE_S, 'S'},               // S
-    {SDL_SCANCODE_T, 'T'},               // T
-    {SDL_SCANCODE_U, 'U'},               // U
-    {SDL_SCANCODE_V, 'V'},               // V
-    {SDL_SCANCODE_W, 'W'},               // W
-    {SDL_SCANCODE_X, 'X'},               // X
-    {SDL_SCANCODE_Y, 'Y'},               // Y
-    {SDL_SCANCODE_Z, 'Z'},               // Z
-    {SDL_SCANCODE_0, '0'},               // digit keys: VK code = ASCII digit
-    {SDL_SCANCODE_1, '1'},               // 1
-    {SDL_SCANCODE_2, '2'},               // 2
-    {SDL_SCANCODE_3, '3'},               // 3
-    {SDL_SCANCODE_4, '4'},               // 4
-    {SDL_SCANCODE_5, '5'},               // 5
-    {SDL_SCANCODE_6, '6'},               // 6
-    {SDL_SCANCODE_7, '7'},               // 7
-    {SDL_SCANCODE_8, '8'},               // 8
-    {SDL_SCANCODE_9, '9'},               // 9
-    {SDL_SCANCODE_SPACE, VK_SPACE},      // space bar
-    {SDL_SCANCODE_ESCAPE, VK_ESCAPE},    // Esc
-    {SDL_SCANCODE_RETURN, VK_RETURN},    // main Enter
-    {SDL_SCANCODE_KP_ENTER, VK_RETURN},  // keypad Enter: same VK, as on Windows
-    {SDL_SCANCODE_TAB, VK_TAB},          // Tab
-    {SDL_SCANCODE_BACKSPACE, VK_BACK},   // Backspace
-    {SDL_SCANCODE_LSHIFT,
-     VK_SHIFT},  // left Shift: the generic VK, as GetAsyncKeyState(VK_SHIFT) sees it
-    {SDL_SCANCODE_RSHIFT, VK_SHIFT},   // right Shift
-    {SDL_SCANCODE_LCTRL, VK_CONTROL},  // left Ctrl
-    {SDL_SCANCODE_RCTRL, VK_CONTROL},  // right Ctrl
-    {SDL_SCANCODE_LALT, VK_MENU},      // left Alt (VK_MENU)
-    {SDL_SCANCODE_RALT, VK_MENU},      // right Alt / AltGr
+// The keys besides letters and digits. Left and right modifiers both give
+// the generic VK, as GetAsyncKeyState(VK_SHIFT) sees them; keypad Enter is
+// VK_RETURN, as on Windows.
+constexpr KeyPair kNamedKeys[] = {
+    {SDL_SCANCODE_LEFT, VK_LEFT},     {SDL_SCANCODE_RIGHT, VK_RIGHT},
+    {SDL_SCANCODE_UP, VK_UP},         {SDL_SCANCODE_DOWN, VK_DOWN},
+    {SDL_SCANCODE_SPACE, VK_SPACE},   {SDL_SCANCODE_ESCAPE, VK_ESCAPE},
+    {SDL_SCANCODE_RETURN, VK_RETURN}, {SDL_SCANCODE_KP_ENTER, VK_RETURN},
+    {SDL_SCANCODE_TAB, VK_TAB},       {SDL_SCANCODE_BACKSPACE, VK_BACK},
+    {SDL_SCANCODE_LSHIFT, VK_SHIFT},  {SDL_SCANCODE_RSHIFT, VK_SHIFT},
+    {SDL_SCANCODE_LCTRL, VK_CONTROL}, {SDL_SCANCODE_RCTRL, VK_CONTROL},
+    {SDL_SCANCODE_LALT, VK_MENU},     {SDL_SCANCODE_RALT, VK_MENU},
 };
+
+// SDL numbers the letters A..Z in one run and the digit row 1..9, 0 in
+// another; a letter's or digit's VK code is its ASCII character.
+static_assert(SDL_SCANCODE_Z - SDL_SCANCODE_A == 'Z' - 'A');
+static_assert(SDL_SCANCODE_9 - SDL_SCANCODE_1 == '9' - '1' && SDL_SCANCODE_0 == SDL_SCANCODE_9 + 1);
 
 constexpr std::array<std::uint8_t, SDL_NUM_SCANCODES> BuildTable() {
   std::array<std::uint8_t, SDL_NUM_SCANCODES> table{};
-  for (const KeyPair& pair : kKeyPairs) table[pair.scancode] = pair.virtual_key;
+  for (char letter = 'A'; letter <= 'Z'; ++letter) {
+    table[SDL_SCANCODE_A + (letter - 'A')] = static_cast<std::uint8_t>(letter);
+  }
+  for (char digit = '1'; digit <= '9'; ++digit) {
+    table[SDL_SCANCODE_1 + (digit - '1')] = static_cast<std::uint8_t>(digit);
+  }
+  table[SDL_SCANCODE_0] = '0';
+  for (const KeyPair& pair : kNamedKeys) table[pair.scancode] = pair.virtual_key;
   return table;
 }
 
