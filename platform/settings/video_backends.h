@@ -1,6 +1,6 @@
 // The table PELTO_VIDEO chooses from, keyed by the value the user types. The
-// window system (win32/window_backends.cpp), a layer above, defines the
-// table and registers it; a backend is one entry there.
+// program (runtime/window_backends.cpp), layers above, defines the table and
+// registers it; a backend is one entry there.
 #ifndef PELTO_PLATFORM_SETTINGS_VIDEO_BACKENDS_H_
 #define PELTO_PLATFORM_SETTINGS_VIDEO_BACKENDS_H_
 
@@ -11,14 +11,16 @@
 namespace pelto::platform {
 
 class WindowBackend;  // win32/window_backend.h
+struct WindowParams;  // win32/window_backend.h
 
 struct VideoBackendEntry {
   const char* key;  // the PELTO_VIDEO value
   // Shows windows on a display: chosen when PELTO_VIDEO is unset and a
   // display is, and paced to the display (vsync) unless PELTO_PRESENT says.
   bool on_display;
-  // Starts the backend; null, with *error, when it cannot run here.
-  std::unique_ptr<WindowBackend> (*start)(std::string* error);
+  // Starts the backend for the first window; null, with *error, when it
+  // cannot run here.
+  std::unique_ptr<WindowBackend> (*start)(const WindowParams& first_window, std::string* error);
 };
 
 // Called once, before the settings are first read.

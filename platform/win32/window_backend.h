@@ -1,18 +1,17 @@
-// The small interface behind which a window system lives, and the table of
-// them. The Win32 layer (classes, windows, the message queue, key state) is
-// the same for every backend; a backend only opens native windows, reports
-// their events and makes their GL surfaces. PELTO_VIDEO picks one at run time.
+// The small interface behind which a window backend lives, and the start of
+// the one PELTO_VIDEO picks at run time. The Win32 layer (classes, windows,
+// the message queue, key state) is the same for every backend; a backend
+// only opens native windows, reports their events and makes their GL
+// surfaces.
 #ifndef PELTO_PLATFORM_WIN32_WINDOW_BACKEND_H_
 #define PELTO_PLATFORM_WIN32_WINDOW_BACKEND_H_
 
 #include <windows.h>
 
 #include <memory>
-#include <span>
 #include <string>
 
 #include "gl/gl_surface.h"
-#include "settings/video_backends.h"
 
 namespace pelto::platform {
 
@@ -69,18 +68,18 @@ class WindowBackend {
   virtual int RefreshRateHz() = 0;
 };
 
-std::unique_ptr<WindowBackend> StartSdlBackend(std::string* error);
-std::unique_ptr<WindowBackend> StartHeadlessBackend(std::string* error);
-std::unique_ptr<WindowBackend> StartWebBackend(std::string* error);  // the browser build's
+// The backends are libraries above this one (backends/); the program puts
+// their table together and registers it with the settings
+// (settings/video_backends.h) before main() runs, and the settings' choice
+// is the one started here.
 
-// Every backend, keyed by its PELTO_VIDEO value, in the order the settings'
-// message names them. The table is registered with the settings
-// (settings/video_backends.h) before main() runs.
-std::span<const VideoBackendEntry> WindowBackends();
-
-// The backend that the settings choose, started on first use. Null when it
-// could not start; the reason went to stderr once, on the first call.
-WindowBackend* ActiveWindowBackend();
+// Starts the backend that the settings choose, for the first window (what
+// the backend starts may depend on it); later calls return the same backend.
+// When it cannot run here (no display, one that does not answer) the reason goes to
+// stderr as one line and the run ends with exit code 1: nothing the program
+// went on to do could be seen. Null only when no backend is chosen (a
+// program that registered no table).
+WindowBackend* StartWindowBackend(const WindowParams& first_window);
 
 }  // namespace pelto::platform
 

@@ -9,7 +9,6 @@
 #include <cstdio>
 
 #include "settings/settings.h"
-#include "win32/paced_driver_threads.h"
 
 namespace pelto::platform {
 namespace {
@@ -88,14 +87,8 @@ HWND WindowSystem::CreateWindow(DWORD ex_style, LPCSTR class_name, LPCSTR title,
   params.resizable = (style & WS_THICKFRAME) != 0;
 
   if (backend_ == nullptr) {
-    // The GL driver reads its thread count when it loads, which a backend
-    // on a display may start doing as it starts.
-    const VideoBackendEntry* video = CurrentSettings().video;
-    if (video != nullptr && video->on_display) {
-      LimitDriverThreadsForPacedWindow(params.width, params.height);
-    }
-    backend_ = ActiveWindowBackend();
-    if (backend_ == nullptr) return nullptr;  // why is already on stderr
+    backend_ = StartWindowBackend(params);
+    if (backend_ == nullptr) return nullptr;  // no backend chosen
   }
 
   const HWND hwnd = reinterpret_cast<HWND>(kFirstWindowHandle + kWindowHandleStep * next_window_++);

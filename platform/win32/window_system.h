@@ -50,8 +50,8 @@ class WindowSystem final : private BackendEvents {
   bool IsWindow(HWND hwnd) const;
   BOOL GetClientRect(HWND hwnd, RECT* rect);
   BOOL GetWindowRect(HWND hwnd, RECT* rect);
-  // The backend the windows live on; null before the first window or when
-  // the backend could not start.
+  // The backend the windows live on; null before the first window (a
+  // backend that cannot start ends the run).
   WindowBackend* backend() const { return backend_; }
 
   // The message queue.

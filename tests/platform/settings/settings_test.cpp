@@ -8,7 +8,7 @@
 
 #include "settings/screenshot_path.h"
 #include "settings/settings_parser.h"
-#include "win32/window_backend.h"
+#include "runtime/window_backends.h"
 #include "tests/support/case_name.h"
 
 namespace pelto::platform {

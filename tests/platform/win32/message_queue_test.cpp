@@ -1,19 +1,63 @@
-// The thread's message queue and windows, on the headless backend.
+// The thread's message queue and windows, on a stand-in backend of
+// recorded windows: the Win32 layer's tests link no real backend.
 #include <windows.h>
 
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <optional>
 #include <string>
 #include <vector>
 
+#include "settings/video_backends.h"
 #include "win32/quit_request.h"
+#include "win32/recorded_windows.h"
+#include "win32/window_backend.h"
 
 namespace {
 
-// Before anything reads the settings: headless, whatever the developer's display.
-const bool kHeadless = [] {
-  setenv("PELTO_VIDEO", "headless", 1);
+using pelto::platform::WindowParams;
+
+std::optional<WindowParams> g_first_window;  // what the backend was started for
+
+class RecordsBackend final : public pelto::platform::WindowBackend {
+ public:
+  bool OpenWindow(HWND hwnd, const WindowParams& params, std::string*) override {
+    windows_.Open(hwnd, params);
+    return true;
+  }
+  void CloseWindow(HWND hwnd) override { windows_.Close(hwnd); }
+  void SetVisible(HWND, bool) override {}
+  void Minimize(HWND) override {}
+  void GetClientSize(HWND, int* width, int* height) override {
+    *width = pelto::platform::kRecordedClientWidth;
+    *height = pelto::platform::kRecordedClientHeight;
+  }
+  void GetWindowRect(HWND hwnd, RECT* rect) override { *rect = windows_.WindowRect(hwnd); }
+  void PumpEvents(pelto::platform::BackendEvents&) override {}
+  void WaitForEvents(int) override {}
+  std::unique_ptr<pelto::platform::GlSurface> CreateGlSurface(HWND, std::string* error) override {
+    *error = "no GL here";
+    return nullptr;
+  }
+  int RefreshRateHz() override { return 0; }
+
+ private:
+  pelto::platform::RecordedWindows windows_;
+};
+
+std::unique_ptr<pelto::platform::WindowBackend> StartRecords(const WindowParams& first_window,
+                                                             std::string*) {
+  g_first_window = first_window;
+  return std::make_unique<RecordsBackend>();
+}
+
+constexpr pelto::platform::VideoBackendEntry kBackends[] = {{"records", false, &StartRecords}};
+
+// Before anything reads the settings: the stand-in, whatever the developer's display.
+const bool kRecords = [] {
+  pelto::platform::RegisterVideoBackends(kBackends);
+  setenv("PELTO_VIDEO", "records", 1);
   unsetenv("PELTO_KEYS");
   unsetenv("PELTO_FRAMES");
   return true;
@@ -197,7 +241,22 @@ TEST_F(MessageQueueTest, CreateSendsCreateAndRefusalDestroys) {
       nullptr);
 }
 
-TEST_F(MessageQueueTest, HeadlessGeometry) {
+// The backend starts with the first window, and is told what it asked for.
+TEST_F(MessageQueueTest, BackendStartsForTheFirstWindow) {
+  ASSERT_NE(Create(), nullptr);
+  ASSERT_TRUE(g_first_window.has_value());
+  EXPECT_EQ(g_first_window->title, "Test window");
+  EXPECT_EQ(g_first_window->width, 640);
+  EXPECT_EQ(g_first_window->height, 480);
+  EXPECT_TRUE(g_first_window->resizable);  // WS_OVERLAPPEDWINDOW has a sizing frame
+  HWND second = CreateWindowExA(0, "Queue_Test", "Test window", 0, 0, 0, 640, 200, nullptr, nullptr,
+                                nullptr, nullptr);
+  ASSERT_NE(second, nullptr);
+  windows_.push_back(second);
+  EXPECT_EQ(g_first_window->height, 480);  // started once, for the first
+}
+
+TEST_F(MessageQueueTest, RecordedWindowGeometry) {
   HWND hwnd = Create();
   ASSERT_NE(hwnd, nullptr);
   RECT client{};

@@ -1,0 +1,105 @@
+#include "backends/sdl/sdl_display_drivers.h"
+
+#include "backends/sdl/sdl_api.h"
+#include "backends/sdl/wayland_probe.h"
+
+#include <SDL.h>
+
+#include <sys/stat.h>
+
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+namespace pelto::platform {
+namespace {
+
+const char* Variable(const char* name) {
+  const char* value = std::getenv(name);
+  return value != nullptr && value[0] != '\0' ? value : nullptr;
+}
+
+struct Candidate {
+  const char* driver;    // SDL's name
+  const char* variable;  // what names its display
+};
+
+constexpr Candidate kDrivers[] = {{"x11", "DISPLAY"}, {"wayland", "WAYLAND_DISPLAY"}};
+
+std::string Named(const Candidate& c) {
+  return std::string(c.variable) + "=" + Variable(c.variable);
+}
+
+// Where libwayland looks for the compositor's socket: WAYLAND_DISPLAY itself
+// when it is a path, otherwise under XDG_RUNTIME_DIR.
+std::string WaylandSocket() {
+  const std::string name = Variable("WAYLAND_DISPLAY");
+  if (name[0] == '/') return name;
+  const char* runtime_dir = Variable("XDG_RUNTIME_DIR");
+  return runtime_dir != nullptr ? std::string(runtime_dir) + "/" + name : "";
+}
+
+// Why the driver cannot be tried at all, or "" when SDL should try it.
+// Checked here because libwayland prints its own complaints otherwise, and
+// SDL's Wayland driver crashes on a compositor without an input seat.
+std::string CannotTry(const Candidate& c) {
+  if (std::string(c.driver) != "wayland") return "";
+  const std::string socket = WaylandSocket();
+  if (socket.empty()) return "XDG_RUNTIME_DIR is unset, so there is no compositor socket";
+  struct stat info {};
+  if (stat(socket.c_str(), &info) != 0 || !S_ISSOCK(info.st_mode)) {
+    return "no compositor socket at " + socket;
+  }
+  return WhyWaylandCannotServe(socket);
+}
+
+// SDL says only "x11 not available" when the server does not answer.
+std::string Reason(const Candidate& c) {
+  const std::string said = Sdl().SDL_GetError();
+  if (said != std::string(c.driver) + " not available") return said;
+  return std::string(c.driver) == "x11" ? "no X server answers" : "no compositor answers";
+}
+
+}  // namespace
+
+bool StartSdlDisplayDriver(std::string* error) {
+  // SDL_VIDEODRIVER may narrow the choice to one of the two, not widen it.
+  const char* forced = Variable("SDL_VIDEODRIVER");
+  std::vector<Candidate> tried;
+  std::string reasons;
+  for (const Candidate& c : kDrivers) {
+    if (Variable(c.variable) == nullptr) continue;
+    if (forced != nullptr && Sdl().SDL_strcasecmp(forced, c.driver) != 0) continue;
+    tried.push_back(c);
+    std::string reason = CannotTry(c);
+    if (reason.empty()) {
+      // An explicit driver: SDL then fails instead of trying the others.
+      Sdl().SDL_SetHintWithPriority(SDL_HINT_VIDEODRIVER, c.driver, SDL_HINT_OVERRIDE);
+      if (Sdl().SDL_InitSubSystem(SDL_INIT_VIDEO) == 0) return true;
+      reason = Reason(c);
+    }
+    reasons += std::string(reasons.empty() ? "" : "; ") + c.driver + ": " + reason;
+  }
+
+  if (forced != nullptr && tried.empty()) {
+    *error = std::string("SDL_VIDEODRIVER=") + forced +
+             " is not a display driver for PELTO_VIDEO=window (x11 with DISPLAY, wayland with "
+             "WAYLAND_DISPLAY); unset it, or set PELTO_VIDEO=headless to run without a window";
+    return false;
+  }
+  if (tried.empty()) {
+    *error = "no display for PELTO_VIDEO=window (DISPLAY and WAYLAND_DISPLAY are unset)";
+    return false;
+  }
+  std::string names, unset;
+  for (const Candidate& c : tried) {
+    names += (names.empty() ? "" : " and ") + Named(c);
+    unset += std::string(unset.empty() ? "" : " ") + c.variable;
+  }
+  *error = "cannot open the display " + names + " (" + reasons +
+           "); start a display that works, or `unset " + unset +
+           "` or set PELTO_VIDEO=headless to run without a window";
+  return false;
+}
+
+}  // namespace pelto::platform

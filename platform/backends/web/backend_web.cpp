@@ -1,0 +1,195 @@
+// The web window backend, for the browser build: the page's canvas is the
+// client area of the program's window, and the page's keyboard its input,
+// through Emscripten's html5 API. The GL surface is a WebGL 2 context on the
+// canvas.
+//
+// Supported: one window that owns the canvas (the first one opened; the
+// canvas has the client size of a recorded window, win32/recorded_windows.h);
+// key presses and releases as WM_KEYDOWN/WM_KEYUP for the keys of the
+// KeyboardEvent.code table, only while the canvas has the focus (the events
+// are registered on the canvas); losing the focus releases held keys.
+// Further windows are records without a canvas, as headless.
+// Not supported: resizing, moving, minimising, the close box (a page has
+// none), mouse input.
+//
+// The viewer's message loop never returns to the browser, so presenting
+// does: Swap suspends the program (Asyncify), for one turn of the browser's
+// event loop or, with vsync, until the next 60 Hz tick. Events arrive while
+// the program is suspended; they are queued here and reported by the next
+// PumpEvents.
+#include "backends/web/backend_web.h"
+
+#include <emscripten.h>
+#include <emscripten/html5.h>
+
+#include <cmath>
+#include <vector>
+
+#include "backends/web/web_keymap.h"
+#include "win32/recorded_windows.h"
+
+namespace pelto::platform {
+namespace {
+
+constexpr const char* kCanvas = "#canvas";
+
+class WebGlSurface final : public GlSurface {
+ public:
+  explicit WebGlSurface(EMSCRIPTEN_WEBGL_CONTEXT_HANDLE context) : context_(context) {}
+  // The canvas keeps the last frame: the context was made with
+  // preserveDrawingBuffer, and deleting it leaves the canvas as it is.
+  // (Deleting it also drops the canvas's event handlers: the run is over.)
+  ~WebGlSurface() override { emscripten_webgl_destroy_context(context_); }
+  WebGlSurface(const WebGlSurface&) = delete;
+  WebGlSurface& operator=(const WebGlSurface&) = delete;
+
+  bool MakeCurrent() override {
+    if (emscripten_webgl_get_current_context() == context_) return true;
+    return emscripten_webgl_make_context_current(context_) == EMSCRIPTEN_RESULT_SUCCESS;
+  }
+  bool IsHeadless() const override { return false; }
+  void GetDrawableSize(int* width, int* height) const override {
+    emscripten_webgl_get_drawing_buffer_size(context_, width, height);
+  }
+  // WebGL shows the canvas whenever control returns to the browser: the
+  // program hands it at least one turn of the event loop per frame. With
+  // vsync the present waits for the next tick of a 60 Hz grid, as for a
+  // display's refresh: a timer that wakes late delays that frame only, not
+  // the ones after it. (Animation frames would follow the real display, but
+  // they do not advance under a headless browser's virtual clock.)
+  void Swap() override {
+    if (!vsync_) {
+      emscripten_sleep(0);
+      return;
+    }
+    const double now = emscripten_get_now();
+    if (grid_origin_ms_ < 0) grid_origin_ms_ = now;
+    const double ticks = std::floor((now - grid_origin_ms_) / kPeriodMs) + 1;
+    const double wait = grid_origin_ms_ + ticks * kPeriodMs - now;
+    emscripten_sleep(static_cast<unsigned>(std::ceil(wait)));
+  }
+  bool SetSwapInterval(bool vsync) override {
+    vsync_ = vsync;
+    return true;
+  }
+  int RefreshRateHz() const override { return 0; }
+
+ private:
+  static constexpr double kPeriodMs = 1000.0 / 60.0;
+
+  EMSCRIPTEN_WEBGL_CONTEXT_HANDLE context_;
+  bool vsync_ = true;
+  double grid_origin_ms_ = -1;  // the first vsync present
+};
+
+struct PendingKey {
+  int virtual_key;
+  bool down;
+  bool repeat;
+};
+
+class WebBackend final : public WindowBackend {
+ public:
+  WebBackend() {
+    emscripten_set_canvas_element_size(kCanvas, kRecordedClientWidth, kRecordedClientHeight);
+    emscripten_set_element_css_size(kCanvas, kRecordedClientWidth, kRecordedClientHeight);
+    emscripten_set_keydown_callback(kCanvas, this, false, &WebBackend::OnKeyEvent);
+    emscripten_set_keyup_callback(kCanvas, this, false, &WebBackend::OnKeyEvent);
+    emscripten_set_blur_callback(kCanvas, this, false, &WebBackend::OnBlur);
+  }
+
+  bool OpenWindow(HWND hwnd, const WindowParams& params, std::string*) override {
+    windows_.Open(hwnd, params);
+    if (canvas_window_ == nullptr) canvas_window_ = hwnd;
+    return true;
+  }
+  void CloseWindow(HWND hwnd) override {
+    windows_.Close(hwnd);
+    if (hwnd == canvas_window_) canvas_window_ = nullptr;
+  }
+  void SetVisible(HWND, bool) override {}
+  void Minimize(HWND) override {}
+
+  void GetClientSize(HWND, int* width, int* height) override {
+    *width = kRecordedClientWidth;
+    *height = kRecordedClientHeight;
+  }
+  void GetWindowRect(HWND hwnd, RECT* rect) override { *rect = windows_.WindowRect(hwnd); }
+
+  void PumpEvents(BackendEvents& events) override {
+    std::vector<PendingKey> keys;
+    keys.swap(keys_);
+    const bool lost = focus_lost_;
+    focus_lost_ = false;
+    if (canvas_window_ == nullptr) return;
+    for (const PendingKey& key : keys) {
+      events.OnKey(canvas_window_, key.virtual_key, key.down, key.repeat);
+    }
+    if (lost) events.OnFocusLost(canvas_window_);
+  }
+  // Gives the browser the time: events can only arrive while the program
+  // is suspended.
+  void WaitForEvents(int timeout_ms) override { emscripten_sleep(timeout_ms > 0 ? timeout_ms : 0); }
+
+  std::unique_ptr<GlSurface> CreateGlSurface(HWND hwnd, std::string* error) override {
+    if (!windows_.Contains(hwnd)) {
+      *error = "no such window";
+      return nullptr;
+    }
+    if (hwnd != canvas_window_) {
+      *error = "the page has one canvas, and another window owns it";
+      return nullptr;
+    }
+    EmscriptenWebGLContextAttributes attributes;
+    emscripten_webgl_init_context_attributes(&attributes);
+    attributes.majorVersion = 2;
+    attributes.minorVersion = 0;
+    // The device draws into its own back buffer and copies it here: the
+    // canvas needs no depth and no multisampling (a copy into a multisampled
+    // buffer is not allowed), and it is opaque like a window.
+    attributes.alpha = false;
+    attributes.depth = false;
+    attributes.stencil = false;
+    attributes.antialias = false;
+    attributes.preserveDrawingBuffer = true;  // the last frame stays after the run
+    const EMSCRIPTEN_WEBGL_CONTEXT_HANDLE context =
+        emscripten_webgl_create_context(kCanvas, &attributes);
+    if (context <= 0) {
+      *error = "the browser cannot make a WebGL 2 context on the canvas";
+      return nullptr;
+    }
+    if (emscripten_webgl_make_context_current(context) != EMSCRIPTEN_RESULT_SUCCESS) {
+      emscripten_webgl_destroy_context(context);
+      *error = "the WebGL 2 context cannot be made current";
+      return nullptr;
+    }
+    return std::make_unique<WebGlSurface>(context);
+  }
+  int RefreshRateHz() override { return 0; }
+
+ private:
+  static EM_BOOL OnKeyEvent(int type, const EmscriptenKeyboardEvent* event, void* self) {
+    const int vk = VirtualKeyForDomCode(event->code);
+    if (vk == 0) return EM_FALSE;  // not ours: the page keeps its default action
+    static_cast<WebBackend*>(self)->keys_.push_back(
+        {vk, type == EMSCRIPTEN_EVENT_KEYDOWN, event->repeat != 0});
+    return EM_TRUE;  // no scrolling on arrows and space
+  }
+  static EM_BOOL OnBlur(int, const EmscriptenFocusEvent*, void* self) {
+    static_cast<WebBackend*>(self)->focus_lost_ = true;
+    return EM_FALSE;
+  }
+
+  RecordedWindows windows_;
+  HWND canvas_window_ = nullptr;
+  std::vector<PendingKey> keys_;  // arrived since the last PumpEvents
+  bool focus_lost_ = false;
+};
+
+}  // namespace
+
+std::unique_ptr<WindowBackend> StartWebBackend(const WindowParams&, std::string*) {
+  return std::make_unique<WebBackend>();
+}
+
+}  // namespace pelto::platform

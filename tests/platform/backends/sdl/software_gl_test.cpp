@@ -1,0 +1,35 @@
+// When a window's frames are copied in by default: where GL can only run in
+// software, by Mesa's variables or for want of a GPU node.
+#include "backends/sdl/software_gl.h"
+
+#include <gtest/gtest.h>
+
+namespace pelto::platform {
+namespace {
+
+TEST(SoftwareGlTest, MesaVariablesOrAMissingRenderNodeMeanSoftware) {
+  struct Case {
+    const char* always_software;
+    const char* gallium_driver;
+    bool render_node_opens;
+    bool software;
+  };
+  const Case cases[] = {
+      {nullptr, nullptr, true, false},    {nullptr, nullptr, false, true},
+      {"1", nullptr, true, true},         {"true", nullptr, true, true},
+      {"YES", nullptr, true, true},       {"0", nullptr, true, false},
+      {"false", nullptr, true, false},    {"", nullptr, true, false},
+      {nullptr, "llvmpipe", true, true},  {nullptr, "softpipe", true, true},
+      {nullptr, "radeonsi", true, false}, {"0", "llvmpipe", true, true},
+      {nullptr, "radeonsi", false, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.always_software ? c.always_software : "(unset)") + " " +
+                 (c.gallium_driver ? c.gallium_driver : "(unset)") + " " +
+                 (c.render_node_opens ? "node" : "no node"));
+    EXPECT_EQ(OnlySoftwareGl(c.always_software, c.gallium_driver, c.render_node_opens), c.software);
+  }
+}
+
+}  // namespace
+}  // namespace pelto::platform

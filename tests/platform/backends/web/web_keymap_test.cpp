@@ -1,0 +1,39 @@
+// The browser's key codes (KeyboardEvent.code) to virtual keys: the keys the
+// viewer steers with, letters and digits by position, and what is not ours.
+#include "backends/web/web_keymap.h"
+
+#include <gtest/gtest.h>
+#include <windows.h>
+
+namespace pelto::platform {
+namespace {
+
+TEST(WebKeymapTest, MapsKeyPositionsToVirtualKeys) {
+  const struct {
+    const char* code;
+    int virtual_key;
+  } cases[] = {
+      {"ArrowLeft", VK_LEFT},
+      {"ArrowRight", VK_RIGHT},
+      {"ArrowUp", VK_UP},
+      {"ArrowDown", VK_DOWN},
+      {"KeyA", 'A'},
+      {"KeyZ", 'Z'},
+      {"Space", VK_SPACE},
+      {"Escape", VK_ESCAPE},
+      {"Digit0", '0'},
+      {"Digit9", '9'},
+      {"ShiftRight", VK_SHIFT},
+  };
+  for (const auto& c : cases) EXPECT_EQ(VirtualKeyForDomCode(c.code), c.virtual_key) << c.code;
+}
+
+TEST(WebKeymapTest, UnknownCodesAreNotKeys) {
+  for (const char* code : {"", "Key", "Keya", "KeyAA", "Key[", "Digit", "DigitA", "Digit10",
+                           "arrowleft", "F1", "Numpad1", "IntlBackslash"}) {
+    EXPECT_EQ(VirtualKeyForDomCode(code), 0) << '"' << code << '"';
+  }
+}
+
+}  // namespace
+}  // namespace pelto::platform
