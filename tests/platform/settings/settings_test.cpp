@@ -5,6 +5,7 @@
 
 #include <map>
 #include <string>
+#include <vector>
 
 #include "settings/screenshot_path.h"
 #include "settings/settings_parser.h"
@@ -195,6 +196,43 @@ INSTANTIATE_TEST_SUITE_P(
     [](const ::testing::TestParamInfo<BadValue>& param) {
       return pelto::test::SettingCaseName(param.param.variable, param.param.value);
     });
+
+// Each word setting takes its words exactly: not empty, not a prefix or an
+// extension of a word, not in another case; the message lists the words.
+TEST(SettingsTest, WordSettingsTakeOnlyTheirWords) {
+  struct Case {
+    const char* variable;
+    std::vector<std::string> values;
+    const char* expected;
+  };
+  const Case cases[] = {
+      {"PELTO_VIDEO",
+       {"", "wind", "head", "window ", " window", "windows", "headless0", "Window", "HEADLESS"},
+       "expected window or headless"},
+      {"PELTO_PRESENT",
+       {"", "vsyn", "v", "immediat", "vsync ", "vsync0", "immediately", "Vsync", "IMMEDIATE"},
+       "expected vsync or immediate"},
+      {"PELTO_STATS",
+       {"", "1 ", " 2", "10", "21", "00", "+1", "1\n"},
+       "expected 1 (the stats line), 2 (with start-up phases) or 0 (off)"},
+      {"PELTO_GL_DEBUG",
+       {"", "1 ", "10", "00", "-0", "true", "on"},
+       "expected 1 (report GL errors after every call) or 0 (off)"},
+      {"PELTO_WINDOW_PRESENT",
+       {"", "cop", "au", "s", "swapx", "copy ", "automatic", "Swap", "AUTO", "cOPY"},
+       "expected auto, copy or swap"},
+  };
+  for (const Case& c : cases) {
+    for (const std::string& value : c.values) {
+      Settings s;
+      std::string error;
+      EXPECT_FALSE(Parse({{c.variable, value}}, &s, &error)) << c.variable << "=" << value;
+      const std::string shown = value == "1\n" ? "1\\x0A" : value;
+      EXPECT_EQ(error, std::string("pelto: ") + c.variable + "=\"" + shown +
+                           "\" is not usable: " + c.expected);
+    }
+  }
+}
 
 TEST(SettingsTest, VideoValuesAreTheBackendTableKeys) {
   Settings s;
