@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "settings/settings.h"
+#include "settings/printable_text.h"
 #include "settings/screenshot_path.h"
 #include "settings/setting_values.h"
 #include "settings/settings_parser.h"
@@ -16,23 +17,8 @@
 namespace pelto::platform {
 namespace {
 
-// Keeps the message on one line whatever the value holds.
-std::string Printable(std::string_view value) {
-  std::string out;
-  for (const unsigned char c : value) {
-    if (c < 0x20 || c == 0x7F) {
-      char escaped[8];
-      std::snprintf(escaped, sizeof escaped, "\\x%02X", c);
-      out += escaped;
-    } else {
-      out += static_cast<char>(c);
-    }
-  }
-  return out;
-}
-
 std::string Complaint(const char* name, std::string_view value, const std::string& why) {
-  return std::string("pelto: ") + name + "=\"" + Printable(value) + "\" is not usable: " + why;
+  return std::string("pelto: ") + name + "=\"" + PrintableText(value) + "\" is not usable: " + why;
 }
 
 bool IsSet(const char* value) { return value != nullptr && value[0] != '\0'; }
@@ -106,7 +92,15 @@ const VideoBackendEntry* DefaultBackend(std::span<const VideoBackendEntry> backe
   return backends.empty() ? nullptr : &backends.front();
 }
 
+// Every variable ParseSettingsFrom reads, developer settings included.
+constexpr const char* kSettingNames[] = {
+    "PELTO_VIDEO",   "PELTO_FRAMES", "PELTO_KEYS",     "PELTO_TIME",           "PELTO_SCREENSHOT",
+    "PELTO_PRESENT", "PELTO_STATS",  "PELTO_GL_DEBUG", "PELTO_WINDOW_PRESENT", "PELTO_CLIENT_SIZE",
+};
+
 }  // namespace
+
+std::span<const char* const> SettingNames() { return kSettingNames; }
 
 bool ParseSettingsFrom(const EnvLookup& env, std::span<const VideoBackendEntry> backends,
                        Settings* out, std::string* error) {

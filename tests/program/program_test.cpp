@@ -162,6 +162,27 @@ TEST_F(ProgramTest, FramesLimitWinsOverALaterEscape) {
   EXPECT_EQ(StatsFrames(r), 5) << r.err;
 }
 
+TEST_F(ProgramTest, VariablesThatAreNoSettingGetALineAndTheRunGoesOn) {
+  const RunResult r = Run({{"PELTO_FRAMES", "2"},
+                           {"PELTO_FRAMEZ", "5"},
+                           {"PELTO_XYZZY", "1"},
+                           {"PELTO_CLIENT_SIZE", "64x48"},
+                           {"PELTO_STATS", "1"}});
+  ASSERT_TRUE(r.exited) << r.err;
+  EXPECT_EQ(r.exit_code, 0) << r.err;
+  const auto lines = RunLines(r);
+  ASSERT_EQ(lines.size(), 3u) << r.err;
+  EXPECT_EQ(lines[0], "pelto: PELTO_FRAMEZ is not a setting; did you mean PELTO_FRAMES?");
+  EXPECT_EQ(lines[1], "pelto: PELTO_XYZZY is not a setting");
+  EXPECT_EQ(StatsFrames(r), 2) << r.err;
+
+  // An unusable setting is the run's only line.
+  const RunResult bad = Run({{"PELTO_FRAMES", "0"}, {"PELTO_FRAMEZ", "5"}});
+  EXPECT_EQ(bad.exit_code, 2) << bad.err;
+  ASSERT_EQ(bad.ErrLines().size(), 1u) << bad.err;
+  EXPECT_EQ(bad.ErrLines()[0].rfind("pelto: PELTO_FRAMES=\"0\" is not usable", 0), 0u) << bad.err;
+}
+
 struct BadSetting {
   const char* variable;
   const char* value;

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <map>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -253,6 +254,24 @@ TEST(SettingsTest, VideoValuesAreTheBackendTableKeys) {
   ASSERT_TRUE(ParseWith({}, {{"PELTO_VIDEO", "tv"}, {"PELTO_FRAMES", "3"}}, &s, &error));
   EXPECT_EQ(s.video, nullptr);
   EXPECT_EQ(s.frames, 3);
+}
+
+// The list that unknown PELTO_ variables are checked against is exactly
+// what the parser reads, so a new setting cannot be warned about as unknown.
+TEST(SettingsTest, SettingNamesAreWhatTheParserReads) {
+  std::set<std::string> read;
+  Settings s;
+  std::string error;
+  ASSERT_TRUE(ParseSettingsFrom(
+      [&read](const char* name) -> const char* {
+        read.insert(name);
+        return nullptr;
+      },
+      WindowBackends(), &s, &error));
+  read.erase("DISPLAY");
+  read.erase("WAYLAND_DISPLAY");
+  const std::set<std::string> listed(SettingNames().begin(), SettingNames().end());
+  EXPECT_EQ(read, listed);
 }
 
 TEST(SettingsTest, ControlCharactersStayOnOneLine) {
