@@ -10,6 +10,7 @@
 #include <string>
 
 #include "settings/settings.h"
+#include "settings/unknown_settings.h"
 #include "runtime/run_state.h"
 #include "runtime/screenshot_directory.h"
 #include "runtime/usage.h"
@@ -54,6 +55,7 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "%s\n", error.c_str());
     return 2;
   }
+  pelto::platform::WarnOfUnknownSettings();
   InstallTerminationHandlers();
 
   std::string command_line = CommandLine(argc, argv);

@@ -42,6 +42,8 @@ Settings (environment variables; an unusable value exits 2):
   PELTO_WINDOW_PRESENT=auto|copy|swap
                                 how a window shows frames (default: auto,
                                 copy where GL runs in software, else swap)
+  PELTO_CLIENT_SIZE=WxH         a headless window's client area, each side
+                                1 to 4096 (default: 624x441)
 )";
 }
 

@@ -2,11 +2,14 @@
 // set must be usable, otherwise the error names the variable and its value.
 #include <cstdio>
 #include <cstdlib>
+#include <iterator>
 #include <string>
 #include <string_view>
 #include <utility>
+#include <vector>
 
 #include "settings/settings.h"
+#include "settings/printable_text.h"
 #include "settings/screenshot_path.h"
 #include "settings/setting_values.h"
 #include "settings/settings_parser.h"
@@ -14,35 +17,71 @@
 namespace pelto::platform {
 namespace {
 
-// Keeps the message on one line whatever the value holds.
-std::string Printable(std::string_view value) {
-  std::string out;
-  for (const unsigned char c : value) {
-    if (c < 0x20 || c == 0x7F) {
-      char escaped[8];
-      std::snprintf(escaped, sizeof escaped, "\\x%02X", c);
-      out += escaped;
-    } else {
-      out += static_cast<char>(c);
-    }
-  }
-  return out;
-}
-
 std::string Complaint(const char* name, std::string_view value, const std::string& why) {
-  return std::string("pelto: ") + name + "=\"" + Printable(value) + "\" is not usable: " + why;
+  return std::string("pelto: ") + name + "=\"" + PrintableText(value) + "\" is not usable: " + why;
 }
 
 bool IsSet(const char* value) { return value != nullptr && value[0] != '\0'; }
 
-std::string BackendKeys(std::span<const VideoBackendEntry> backends) {
-  std::string keys;
-  for (std::size_t i = 0; i < backends.size(); ++i) {
-    if (i > 0) keys += i + 1 == backends.size() ? " or " : ", ";
-    keys += backends[i].key;
+// One accepted word of a setting, what it sets, and what it means where the
+// word alone does not say.
+template <typename T>
+struct Choice {
+  std::string_view word;
+  T value;
+  std::string_view meaning = {};
+};
+
+// "a, b or c", each word with its meaning in brackets where it has one.
+template <typename Choices>
+std::string ChoiceList(const Choices& choices) {
+  std::string list;
+  const std::size_t count = std::size(choices);
+  std::size_t i = 0;
+  for (const auto& choice : choices) {
+    if (i > 0) list += i + 1 == count ? " or " : ", ";
+    list += choice.word;
+    if (!choice.meaning.empty()) list += std::string(" (") + std::string(choice.meaning) + ")";
+    ++i;
   }
-  return keys;
+  return list;
 }
+
+// A setting that takes one of a few words, compared exactly. Unset leaves
+// *out as it is (the default).
+template <typename T, typename Choices>
+bool ParseChoice(const EnvLookup& env, const char* name, const Choices& choices, T* out,
+                 std::string* error) {
+  const char* value = env(name);
+  if (value == nullptr) return true;
+  for (const auto& choice : choices) {
+    if (choice.word == value) {
+      *out = choice.value;
+      return true;
+    }
+  }
+  *error = Complaint(name, value, "expected " + ChoiceList(choices));
+  return false;
+}
+
+constexpr Choice<PresentMode> kPresentChoices[] = {
+    {"vsync", PresentMode::kVsync},
+    {"immediate", PresentMode::kImmediate},
+};
+constexpr Choice<int> kStatsChoices[] = {
+    {"1", 1, "the stats line"},
+    {"2", 2, "with start-up phases"},
+    {"0", 0, "off"},
+};
+constexpr Choice<bool> kGlDebugChoices[] = {
+    {"1", true, "report GL errors after every call"},
+    {"0", false, "off"},
+};
+constexpr Choice<WindowPresent> kWindowPresentChoices[] = {
+    {"auto", WindowPresent::kAuto},
+    {"copy", WindowPresent::kCopy},
+    {"swap", WindowPresent::kSwap},
+};
 
 // The first entry that shows windows when there is a display, else the
 // first that does not.
@@ -53,7 +92,15 @@ const VideoBackendEntry* DefaultBackend(std::span<const VideoBackendEntry> backe
   return backends.empty() ? nullptr : &backends.front();
 }
 
+// Every variable ParseSettingsFrom reads, developer settings included.
+constexpr const char* kSettingNames[] = {
+    "PELTO_VIDEO",   "PELTO_FRAMES", "PELTO_KEYS",     "PELTO_TIME",           "PELTO_SCREENSHOT",
+    "PELTO_PRESENT", "PELTO_STATS",  "PELTO_GL_DEBUG", "PELTO_WINDOW_PRESENT", "PELTO_CLIENT_SIZE",
+};
+
 }  // namespace
+
+std::span<const char* const> SettingNames() { return kSettingNames; }
 
 bool ParseSettingsFrom(const EnvLookup& env, std::span<const VideoBackendEntry> backends,
                        Settings* out, std::string* error) {
@@ -61,17 +108,11 @@ bool ParseSettingsFrom(const EnvLookup& env, std::span<const VideoBackendEntry> 
   std::string why;
 
   s.display = IsSet(env("DISPLAY")) || IsSet(env("WAYLAND_DISPLAY"));
-  const char* video = backends.empty() ? nullptr : env("PELTO_VIDEO");
-  if (video == nullptr) {
-    s.video = DefaultBackend(backends, s.display);
-  } else {
-    for (const VideoBackendEntry& entry : backends) {
-      if (std::string_view(video) == entry.key) s.video = &entry;
-    }
-    if (s.video == nullptr) {
-      *error = Complaint("PELTO_VIDEO", video, "expected " + BackendKeys(backends));
-      return false;
-    }
+  s.video = DefaultBackend(backends, s.display);
+  if (!backends.empty()) {
+    std::vector<Choice<const VideoBackendEntry*>> video_choices;
+    for (const VideoBackendEntry& entry : backends) video_choices.push_back({entry.key, &entry});
+    if (!ParseChoice(env, "PELTO_VIDEO", video_choices, &s.video, error)) return false;
   }
 
   if (const char* frames = env("PELTO_FRAMES")) {
@@ -110,49 +151,16 @@ bool ParseSettingsFrom(const EnvLookup& env, std::span<const VideoBackendEntry> 
 
   s.present =
       s.video != nullptr && s.video->on_display ? PresentMode::kVsync : PresentMode::kImmediate;
-  if (const char* present = env("PELTO_PRESENT")) {
-    if (std::string_view(present) == "vsync") {
-      s.present = PresentMode::kVsync;
-    } else if (std::string_view(present) == "immediate") {
-      s.present = PresentMode::kImmediate;
-    } else {
-      *error = Complaint("PELTO_PRESENT", present, "expected vsync or immediate");
-      return false;
-    }
+  if (!ParseChoice(env, "PELTO_PRESENT", kPresentChoices, &s.present, error) ||
+      !ParseChoice(env, "PELTO_STATS", kStatsChoices, &s.stats, error) ||
+      !ParseChoice(env, "PELTO_GL_DEBUG", kGlDebugChoices, &s.gl_debug, error) ||
+      !ParseChoice(env, "PELTO_WINDOW_PRESENT", kWindowPresentChoices, &s.window_present, error)) {
+    return false;
   }
 
-  if (const char* stats = env("PELTO_STATS")) {
-    const std::string_view v(stats);
-    if (v == "0" || v == "1" || v == "2") {
-      s.stats = v[0] - '0';
-    } else {
-      *error = Complaint("PELTO_STATS", stats,
-                         "expected 1 (the stats line), 2 (with start-up phases) or 0 (off)");
-      return false;
-    }
-  }
-
-  if (const char* gl_debug = env("PELTO_GL_DEBUG")) {
-    const std::string_view v(gl_debug);
-    if (v == "0" || v == "1") {
-      s.gl_debug = v == "1";
-    } else {
-      *error = Complaint("PELTO_GL_DEBUG", gl_debug,
-                         "expected 1 (report GL errors after every call) or 0 (off)");
-      return false;
-    }
-  }
-
-  if (const char* window_present = env("PELTO_WINDOW_PRESENT")) {
-    const std::string_view v(window_present);
-    if (v == "auto") {
-      s.window_present = WindowPresent::kAuto;
-    } else if (v == "copy") {
-      s.window_present = WindowPresent::kCopy;
-    } else if (v == "swap") {
-      s.window_present = WindowPresent::kSwap;
-    } else {
-      *error = Complaint("PELTO_WINDOW_PRESENT", window_present, "expected auto, copy or swap");
+  if (const char* client_size = env("PELTO_CLIENT_SIZE")) {
+    if (!ParseClientSize(client_size, &s.client_size, &why)) {
+      *error = Complaint("PELTO_CLIENT_SIZE", client_size, why);
       return false;
     }
   }

@@ -19,6 +19,9 @@ using EnvLookup = std::function<const char*(const char* name)>;
 bool ParseSettingsFrom(const EnvLookup& env, std::span<const VideoBackendEntry> backends,
                        Settings* out, std::string* error);
 
+// The name of every setting ParseSettingsFrom reads, developer settings included.
+std::span<const char* const> SettingNames();
+
 }  // namespace pelto::platform
 
 #endif  // PELTO_PLATFORM_SETTINGS_SETTINGS_PARSER_H_

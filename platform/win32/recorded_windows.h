@@ -1,7 +1,7 @@
 // Windows that exist only as records of what CreateWindowExA asked for: the
 // headless backend's, and the browser's (its canvas has the same client
-// size). Their client area is always 624 x 441, what a 640 x 480 overlapped
-// window with standard borders leaves, whatever size was asked.
+// size). Their client area defaults to 624 x 441, what a 640 x 480
+// overlapped window with standard borders leaves, whatever size was asked.
 #ifndef PELTO_PLATFORM_WIN32_RECORDED_WINDOWS_H_
 #define PELTO_PLATFORM_WIN32_RECORDED_WINDOWS_H_
 
@@ -9,12 +9,13 @@
 
 #include <map>
 
+#include "settings/settings.h"
 #include "win32/window_backend.h"
 
 namespace pelto::platform {
 
-inline constexpr int kRecordedClientWidth = 624;
-inline constexpr int kRecordedClientHeight = 441;
+inline constexpr int kRecordedClientWidth = ClientSize{}.width;
+inline constexpr int kRecordedClientHeight = ClientSize{}.height;
 
 class RecordedWindows {
  public:

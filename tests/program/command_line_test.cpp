@@ -58,6 +58,7 @@ TEST_F(CommandLineTest, HelpNamesTheKeysSettingsAndFilesAndStopsThere) {
                              "PELTO_GL_DEBUG",
                              "PELTO_WINDOW_PRESENT",
                              "auto|copy|swap",
+                             "PELTO_CLIENT_SIZE",
                              "./tile.bmp",
                              "./chara.png",
                              "Esc",

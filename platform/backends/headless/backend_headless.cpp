@@ -1,6 +1,7 @@
 // The headless window backend: no display at all. Windows exist only as
-// records (win32/recorded_windows.h), of a fixed client size. There are no
-// events: input comes from the key script alone. The GL surface is an EGL
+// records (win32/recorded_windows.h); their client area is PELTO_CLIENT_SIZE
+// (624 x 441 unless set), whatever size was asked. There are no events:
+// input comes from the key script alone. The GL surface is an EGL
 // surfaceless context of the client size.
 //
 // Supported: everything the interface asks. Not supported: resizing (the
@@ -10,6 +11,7 @@
 
 #include <ctime>
 
+#include "settings/settings.h"
 #include "win32/recorded_windows.h"
 
 namespace pelto::platform {
@@ -26,8 +28,8 @@ class HeadlessBackend final : public WindowBackend {
   void Minimize(HWND) override {}
 
   void GetClientSize(HWND, int* width, int* height) override {
-    *width = kRecordedClientWidth;
-    *height = kRecordedClientHeight;
+    *width = CurrentSettings().client_size.width;
+    *height = CurrentSettings().client_size.height;
   }
   void GetWindowRect(HWND hwnd, RECT* rect) override { *rect = windows_.WindowRect(hwnd); }
 
@@ -42,7 +44,8 @@ class HeadlessBackend final : public WindowBackend {
       *error = "no such window";
       return nullptr;
     }
-    return CreateSurfacelessGlSurface(kRecordedClientWidth, kRecordedClientHeight, error);
+    const ClientSize& size = CurrentSettings().client_size;
+    return CreateSurfacelessGlSurface(size.width, size.height, error);
   }
   int RefreshRateHz() override { return 0; }
 

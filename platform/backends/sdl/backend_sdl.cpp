@@ -265,11 +265,8 @@ class SdlBackend final : public WindowBackend {
     // Errors about a window mean it may be gone; a round trip tells.
     for (auto& [hwnd, entry] : windows_) {
       SdlWindow& w = *entry.window;
-      if (w.x_display == nullptr || w.gone || !x11::TakeWindowError(w.x_window)) continue;
-      if (!x11::WindowExists(w.x_display, w.x_window)) {
-        w.gone = true;
-        x11::WindowLost();
-      }
+      if (w.x_display == nullptr || w.gone) continue;
+      w.gone = x11::CheckWindowErrors(w.x_display, w.x_window) == x11::WindowCheck::kGone;
     }
     // As when the user closes it: the window procedure decides (the viewer
     // ends the run), and nothing is drawn to the window any more.

@@ -1,18 +1,26 @@
 #include "backends/sdl/x11_errors.h"
 
 #include <cstdio>
+#include <map>
 #include <set>
 #include <string>
+#include <tuple>
+#include <vector>
 
 namespace pelto::platform::x11 {
 namespace {
+
+// An error's kind, as reported: its code and the request that drew it.
+using ErrorKind = std::tuple<int, int, int>;  // error, major and minor opcode
 
 // Xlib's handler is one function for the whole process, so is its state.
 struct HandlerState {
   XErrorHandler previous = nullptr;
   bool installed = false;
   std::set<XID> watched;
-  std::set<XID> errored;  // watched windows with an error since the last look
+  // Errors about watched windows since the last look, per window.
+  std::map<XID, std::vector<XErrorEvent>> errors;
+  std::set<ErrorKind> reported;
   bool window_lost = false;
   bool collecting = false;
   bool collected = false;
@@ -28,15 +36,16 @@ HandlerState& State() {
 // Runs inside Xlib: it must not make requests on the connection.
 int HandleError(Display* display, XErrorEvent* event) {
   HandlerState& s = State();
-  if (s.watched.count(event->resourceid) != 0) {
-    s.errored.insert(event->resourceid);
-    s.window_lost = true;
-    return 0;
-  }
   // Once a window of ours is gone, the GL driver's requests on what it made
   // for it (drawables, graphics contexts) fail with errors that name those
   // instead, until the run has ended.
   if (s.window_lost) return 0;
+  if (s.watched.count(event->resourceid) != 0) {
+    // Whether the window is gone takes a round trip, which the backend makes
+    // outside the handler (CheckWindowErrors).
+    s.errors[event->resourceid].push_back(*event);
+    return 0;
+  }
   // Other clients' windows (the window manager's frame around ours, a
   // clipboard owner) vanish whenever their clients decide, and SDL asks
   // about them without expecting that.
@@ -68,6 +77,28 @@ std::string ExtensionName(Display* display, int major) {
   return found;
 }
 
+// "BadValue (integer parameter out of range for operation) in
+// X_GLXCreateContext (GLX)". Makes requests: never call it in the handler.
+std::string Describe(Display* display, const XErrorEvent& event) {
+  char text[160] = "";
+  XGetErrorText(display, event.error_code, text, sizeof text);
+  std::string error = text;
+  const int major = event.request_code;
+  char request[160] = "";
+  if (major < 128) {
+    XGetErrorDatabaseText(display, "XRequest", std::to_string(major).c_str(), "", request,
+                          sizeof request);
+    if (request[0] != '\0') error += std::string(" in ") + request;
+    return error;
+  }
+  const std::string extension = ExtensionName(display, major);
+  const std::string key = extension + "." + std::to_string(event.minor_code);
+  XGetErrorDatabaseText(display, "XRequest", key.c_str(), "", request, sizeof request);
+  error += std::string(" in ") + (request[0] != '\0' ? request : key.c_str());
+  if (!extension.empty() && request[0] != '\0') error += " (" + extension + ")";
+  return error;
+}
+
 }  // namespace
 
 void InstallErrorHandler() {
@@ -81,15 +112,34 @@ void WatchWindow(Window window) { State().watched.insert(window); }
 
 void WindowLost() { State().window_lost = true; }
 
-bool TakeWindowError(Window window) { return State().errored.erase(window) != 0; }
-
 bool WindowExists(Display* display, Window window) {
   XWindowAttributes attributes;
   // The reply, or the BadWindow error that HandleError keeps, comes back
   // before this returns.
   const bool exists = XGetWindowAttributes(display, window, &attributes) != 0;
-  if (!exists) TakeWindowError(window);
+  if (!exists) State().errors.erase(window);
   return exists;
+}
+
+WindowCheck CheckWindowErrors(Display* display, Window window) {
+  HandlerState& s = State();
+  const auto found = s.errors.find(window);
+  if (found == s.errors.end()) return WindowCheck::kAlive;
+  const std::vector<XErrorEvent> errors = std::move(found->second);
+  s.errors.erase(found);
+  if (!WindowExists(display, window)) {
+    WindowLost();
+    return WindowCheck::kGone;
+  }
+  for (const XErrorEvent& error : errors) {
+    if (!s.reported.insert({error.error_code, error.request_code, error.minor_code}).second) {
+      continue;
+    }
+    std::fprintf(stderr,
+                 "pelto: X error about the viewer's window 0x%lx, which is still open: %s\n",
+                 static_cast<unsigned long>(window), Describe(display, error).c_str());
+  }
+  return WindowCheck::kAlive;
 }
 
 ErrorCollector::ErrorCollector() {
@@ -107,24 +157,7 @@ bool ErrorCollector::HasError() const { return State().collected; }
 
 std::string ErrorCollector::FirstError() const {
   const HandlerState& s = State();
-  if (!s.collected) return "";
-  char text[160] = "";
-  XGetErrorText(s.display, s.first.error_code, text, sizeof text);
-  std::string error = text;
-  const int major = s.first.request_code;
-  char request[160] = "";
-  if (major < 128) {
-    XGetErrorDatabaseText(s.display, "XRequest", std::to_string(major).c_str(), "", request,
-                          sizeof request);
-    if (request[0] != '\0') error += std::string(" in ") + request;
-    return error;
-  }
-  const std::string extension = ExtensionName(s.display, major);
-  const std::string key = extension + "." + std::to_string(s.first.minor_code);
-  XGetErrorDatabaseText(s.display, "XRequest", key.c_str(), "", request, sizeof request);
-  error += std::string(" in ") + (request[0] != '\0' ? request : key.c_str());
-  if (!extension.empty() && request[0] != '\0') error += " (" + extension + ")";
-  return error;
+  return s.collected ? Describe(s.display, s.first) : "";
 }
 
 }  // namespace pelto::platform::x11

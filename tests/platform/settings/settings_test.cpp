@@ -4,7 +4,9 @@
 #include <gtest/gtest.h>
 
 #include <map>
+#include <set>
 #include <string>
+#include <vector>
 
 #include "settings/screenshot_path.h"
 #include "settings/settings_parser.h"
@@ -106,6 +108,27 @@ TEST(SettingsTest, AcceptedValues) {
   EXPECT_EQ(ParseOk({{"PELTO_FRAMES", "9223372036854775806"}}).frames, 9223372036854775806L);
 }
 
+TEST(SettingsTest, ClientSizes) {
+  struct Case {
+    const char* value;  // null: unset
+    int width;
+    int height;
+  };
+  const Case cases[] = {
+      {nullptr, 624, 441}, {"1x1", 1, 1}, {"4096x4096", 4096, 4096}, {"320x200", 320, 200}};
+  for (const Case& c : cases) {
+    const Settings s = c.value ? ParseOk({{"PELTO_CLIENT_SIZE", c.value}}) : ParseOk({});
+    EXPECT_EQ(s.client_size.width, c.width) << (c.value ? c.value : "unset");
+    EXPECT_EQ(s.client_size.height, c.height) << (c.value ? c.value : "unset");
+  }
+  Settings s;
+  std::string error;
+  EXPECT_FALSE(Parse({{"PELTO_CLIENT_SIZE", "4096x4097"}}, &s, &error));
+  EXPECT_EQ(error,
+            "pelto: PELTO_CLIENT_SIZE=\"4096x4097\" is not usable: expected WxH, each a whole "
+            "number from 1 to 4096");
+}
+
 TEST(SettingsTest, EveryKeyName) {
   const Settings s =
       ParseOk({{"PELTO_KEYS", "left@1,right@1,up@1,down@1,a@1,z@1,space@1,escape@1"}});
@@ -175,6 +198,43 @@ INSTANTIATE_TEST_SUITE_P(
       return pelto::test::SettingCaseName(param.param.variable, param.param.value);
     });
 
+// Each word setting takes its words exactly: not empty, not a prefix or an
+// extension of a word, not in another case; the message lists the words.
+TEST(SettingsTest, WordSettingsTakeOnlyTheirWords) {
+  struct Case {
+    const char* variable;
+    std::vector<std::string> values;
+    const char* expected;
+  };
+  const Case cases[] = {
+      {"PELTO_VIDEO",
+       {"", "wind", "head", "window ", " window", "windows", "headless0", "Window", "HEADLESS"},
+       "expected window or headless"},
+      {"PELTO_PRESENT",
+       {"", "vsyn", "v", "immediat", "vsync ", "vsync0", "immediately", "Vsync", "IMMEDIATE"},
+       "expected vsync or immediate"},
+      {"PELTO_STATS",
+       {"", "1 ", " 2", "10", "21", "00", "+1", "1\n"},
+       "expected 1 (the stats line), 2 (with start-up phases) or 0 (off)"},
+      {"PELTO_GL_DEBUG",
+       {"", "1 ", "10", "00", "-0", "true", "on"},
+       "expected 1 (report GL errors after every call) or 0 (off)"},
+      {"PELTO_WINDOW_PRESENT",
+       {"", "cop", "au", "s", "swapx", "copy ", "automatic", "Swap", "AUTO", "cOPY"},
+       "expected auto, copy or swap"},
+  };
+  for (const Case& c : cases) {
+    for (const std::string& value : c.values) {
+      Settings s;
+      std::string error;
+      EXPECT_FALSE(Parse({{c.variable, value}}, &s, &error)) << c.variable << "=" << value;
+      const std::string shown = value == "1\n" ? "1\\x0A" : value;
+      EXPECT_EQ(error, std::string("pelto: ") + c.variable + "=\"" + shown +
+                           "\" is not usable: " + c.expected);
+    }
+  }
+}
+
 TEST(SettingsTest, VideoValuesAreTheBackendTableKeys) {
   Settings s;
   std::string error;
@@ -194,6 +254,24 @@ TEST(SettingsTest, VideoValuesAreTheBackendTableKeys) {
   ASSERT_TRUE(ParseWith({}, {{"PELTO_VIDEO", "tv"}, {"PELTO_FRAMES", "3"}}, &s, &error));
   EXPECT_EQ(s.video, nullptr);
   EXPECT_EQ(s.frames, 3);
+}
+
+// The list that unknown PELTO_ variables are checked against is exactly
+// what the parser reads, so a new setting cannot be warned about as unknown.
+TEST(SettingsTest, SettingNamesAreWhatTheParserReads) {
+  std::set<std::string> read;
+  Settings s;
+  std::string error;
+  ASSERT_TRUE(ParseSettingsFrom(
+      [&read](const char* name) -> const char* {
+        read.insert(name);
+        return nullptr;
+      },
+      WindowBackends(), &s, &error));
+  read.erase("DISPLAY");
+  read.erase("WAYLAND_DISPLAY");
+  const std::set<std::string> listed(SettingNames().begin(), SettingNames().end());
+  EXPECT_EQ(read, listed);
 }
 
 TEST(SettingsTest, ControlCharactersStayOnOneLine) {
