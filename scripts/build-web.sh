@@ -5,12 +5,13 @@
 # Debian's emscripten. libpng and zlib are compiled to WebAssembly from
 # Debian's source packages, fetched once into build-web/third_party/ through
 # a private source list (the machine's apt sources stay as they are).
+# JOBS sets the parallel jobs (default: all CPUs, at most 8).
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 out=${WEB_BUILD_DIR:-$root/build-web}
 mkdir -p "$out"
 out=$(cd "$out" && pwd)
-jobs=$(($(nproc) < 8 ? $(nproc) : 8))
+jobs=${JOBS:-$(($(nproc) < 8 ? $(nproc) : 8))}
 
 "$root/scripts/deps.sh" web
 

@@ -2,7 +2,8 @@
 # Cross-compiles the viewer for 64-bit Windows with mingw-w64 into
 # build-windows/ (or BUILD_DIR), warnings as errors, then checks that
 # pelto.exe imports the real Direct3D 9, D3DX and user32 entry points the
-# viewer calls. The program is built and linked here, not run.
+# viewer calls. The program is built and linked here, not run. JOBS sets
+# the parallel jobs (default: all CPUs).
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 build=${BUILD_DIR:-$root/build-windows}
@@ -22,7 +23,7 @@ done
 cmake -S "$root" -B "$build" -DCMAKE_TOOLCHAIN_FILE="$root/cmake/mingw-w64-x86_64.cmake" \
   -DCMAKE_BUILD_TYPE="${BUILD_TYPE:-RelWithDebInfo}" -DCMAKE_COMPILE_WARNING_AS_ERROR=ON \
   "$@" >/dev/null
-cmake --build "$build" -j"$(nproc)"
+cmake --build "$build" -j"${JOBS:-$(nproc)}"
 
 exe=$build/pelto.exe
 if [[ ! -f $exe ]]; then

@@ -1,11 +1,11 @@
-// The C runtime's start-up, as the viewer expects it: answers --help and
-// --version, checks the platform's settings, runs WinMain, and finishes what
-// the settings asked for at exit (a screenshot, the stats line). The exit
-// code is WinMain's result, 2 for an unusable setting, and 1 when a requested
-// screenshot could not be written.
+// The C runtime's start-up, as the viewer expects it: answers -h/--help and
+// -V/--version, checks the platform's settings, runs WinMain, and finishes
+// what the settings asked for at exit (a screenshot, the stats line). The
+// exit code is WinMain's result, 2 for an unusable setting, and 1 when a
+// requested screenshot could not be written; a run ended by SIGINT, SIGTERM
+// or SIGHUP ends by that signal once all of that is done.
 #include <windows.h>
 
-#include <csignal>
 #include <cstdio>
 #include <string>
 
@@ -13,24 +13,10 @@
 #include "settings/unknown_settings.h"
 #include "runtime/run_state.h"
 #include "runtime/screenshot_directory.h"
+#include "runtime/termination_signals.h"
 #include "runtime/usage.h"
-#include "win32/quit_request.h"
 
 namespace {
-
-void OnTerminationSignal(int) { pelto::platform::RequestQuitFromSignal(); }
-
-// SIGINT and SIGTERM end the message loop through WM_QUIT, so the viewer
-// tears down normally and a requested screenshot is still written. The
-// handler is one-shot: a second signal ends the process at once.
-void InstallTerminationHandlers() {
-  struct sigaction action {};
-  action.sa_handler = OnTerminationSignal;
-  sigemptyset(&action.sa_mask);
-  action.sa_flags = SA_RESETHAND;
-  sigaction(SIGINT, &action, nullptr);
-  sigaction(SIGTERM, &action, nullptr);
-}
 
 std::string CommandLine(int argc, char** argv) {
   std::string line;
@@ -39,6 +25,16 @@ std::string CommandLine(int argc, char** argv) {
     line += argv[i];
   }
   return line;
+}
+
+// Headless, only a frame count or a scripted Esc ends the run; with
+// neither, nothing on screen shows that it goes on.
+bool RunsUntilInterrupted(const pelto::platform::Settings& settings) {
+  if (settings.video == nullptr || settings.video->on_display || settings.frames) return false;
+  for (const pelto::platform::KeyRange& key : settings.keys) {
+    if (key.virtual_key == VK_ESCAPE) return false;
+  }
+  return true;
 }
 
 }  // namespace
@@ -56,13 +52,23 @@ int main(int argc, char** argv) {
     return 2;
   }
   pelto::platform::WarnOfUnknownSettings();
-  InstallTerminationHandlers();
+  for (const std::string& line : pelto::platform::UnknownOptionWarnings(argc, argv)) {
+    std::fprintf(stderr, "%s\n", line.c_str());
+  }
+  if (RunsUntilInterrupted(settings)) {
+    std::fputs(
+        "pelto: headless with no PELTO_FRAMES, so this runs until interrupted (Ctrl+C); "
+        "PELTO_FRAMES=N ends it after N frames\n",
+        stderr);
+  }
+  pelto::platform::InstallTerminationHandlers();
 
   std::string command_line = CommandLine(argc, argv);
   const int result =
       WinMain(GetModuleHandleA(nullptr), nullptr, command_line.data(), SW_SHOWDEFAULT);
 
   const bool finished = pelto::platform::FinishRun(result != 0);
+  pelto::platform::EndBySignalIfOneArrived();
   if (result != 0) return result;
   return finished ? 0 : 1;
 }

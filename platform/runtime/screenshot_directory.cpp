@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdlib>
 #include <cstring>
 
 #include "settings/screenshot_path.h"
@@ -30,6 +31,21 @@ std::string DirectoryProblem(const std::string& dir) {
   if (access(dir.c_str(), W_OK | X_OK) != 0) {
     return "directory " + dir + " is not writable (" + std::strerror(errno) + ")";
   }
+  // Permissions do not tell everything (root passes them, /proc takes no
+  // files whoever asks): a file is made there, under a name no one else
+  // holds, and removed at once.
+  std::string probe = dir + "/.pelto-screenshot-check-XXXXXX";
+  const int fd = mkstemp(probe.data());
+  if (fd < 0) return "cannot make a file in directory " + dir + " (" + std::strerror(errno) + ")";
+  close(fd);
+  unlink(probe.c_str());
+  return "";
+}
+
+// Why the file itself cannot be written, or "" when it can.
+std::string FileProblem(const std::string& path) {
+  struct stat info {};
+  if (stat(path.c_str(), &info) == 0 && S_ISDIR(info.st_mode)) return path + " is a directory";
   return "";
 }
 
@@ -37,8 +53,9 @@ std::string DirectoryProblem(const std::string& dir) {
 
 bool CheckScreenshotDirectory(const Settings& settings, std::string* error) {
   if (!settings.screenshot) return true;
-  const std::string problem =
-      DirectoryProblem(DirectoryOf(ScreenshotPathForFrame(*settings.screenshot, 1)));
+  const std::string first_file = ScreenshotPathForFrame(*settings.screenshot, 1);
+  std::string problem = DirectoryProblem(DirectoryOf(first_file));
+  if (problem.empty()) problem = FileProblem(first_file);
   if (problem.empty()) return true;
   // The same shape as the settings' own complaints, kept on one line
   // whatever the path holds.

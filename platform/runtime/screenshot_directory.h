@@ -11,9 +11,10 @@
 namespace pelto::platform {
 
 // True when no screenshot is asked for, or when the directory of the
-// (first) screenshot file exists, is a directory and may be written.
+// (first) screenshot file exists, is a directory and takes a new file (one
+// is made and removed), and that file's path does not name a directory.
 // Otherwise sets *error to one line naming PELTO_SCREENSHOT, its value and
-// what is wrong with the directory.
+// what is wrong.
 bool CheckScreenshotDirectory(const Settings& settings, std::string* error);
 
 }  // namespace pelto::platform

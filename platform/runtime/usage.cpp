@@ -2,6 +2,8 @@
 
 #include <cstdio>
 #include <string_view>
+#include <utility>
+#include <vector>
 
 #ifndef PELTO_VERSION
 #error "PELTO_VERSION must be defined by the build (the CMake project's version)"
@@ -10,7 +12,7 @@
 namespace pelto::platform {
 
 std::string UsageText() {
-  return R"(Usage: pelto [--help | --version]
+  return R"(Usage: pelto [-h | --help | -V | --version]
 
 A small 3D viewer: a random 16 x 16 tile world, two sprites that face the
 camera, an orbit camera and a projection that morphs between perspective
@@ -49,17 +51,45 @@ Settings (environment variables; an unusable value exits 2):
 
 std::string VersionLine() { return std::string("pelto ") + PELTO_VERSION + "\n"; }
 
+namespace {
+
+std::string_view Argument(char** argv, int i) { return argv[i] != nullptr ? argv[i] : ""; }
+
+// "-" alone names no option (by custom, standard input), and "--" ends the
+// options: neither is one.
+bool IsOption(std::string_view arg) { return arg.size() > 1 && arg[0] == '-' && arg != "--"; }
+
+}  // namespace
+
 bool AnswerInformationalArgument(int argc, char** argv) {
   for (int i = 1; i < argc; ++i) {
-    const std::string_view arg = argv[i] != nullptr ? argv[i] : "";
-    if (arg == "--help" || arg == "--version") {
-      const std::string text = arg == "--help" ? UsageText() : VersionLine();
+    const std::string_view arg = Argument(argv, i);
+    if (arg == "--") break;
+    const bool help = arg == "--help" || arg == "-h";
+    if (help || arg == "--version" || arg == "-V") {
+      const std::string text = help ? UsageText() : VersionLine();
       std::fputs(text.c_str(), stdout);
       std::fflush(stdout);
       return true;
     }
   }
   return false;
+}
+
+std::vector<std::string> UnknownOptionWarnings(int argc, char** argv) {
+  std::vector<std::string> lines;
+  for (int i = 1; i < argc; ++i) {
+    const std::string_view arg = Argument(argv, i);
+    if (arg == "--") break;
+    if (!IsOption(arg)) continue;
+    std::string line = "pelto: ignoring unknown option " + std::string(arg) + " (see --help)";
+    // One line whatever the argument holds.
+    for (char& c : line) {
+      if (static_cast<unsigned char>(c) < 0x20 || c == 0x7F) c = '?';
+    }
+    lines.push_back(std::move(line));
+  }
+  return lines;
 }
 
 }  // namespace pelto::platform

@@ -1,10 +1,13 @@
-// The two command-line arguments the platform answers itself, before the
-// settings are read and the viewer starts: --help and --version. Every
-// other argument is left to the viewer, which ignores its command line.
+// The command-line arguments the platform answers itself, before the
+// settings are read and the viewer starts: -h/--help and -V/--version.
+// Every other argument is left to the viewer, which ignores its command
+// line; one that looks like an option is warned about, since its writer
+// meant something by it. After "--" nothing counts as an option.
 #ifndef PELTO_PLATFORM_RUNTIME_USAGE_H_
 #define PELTO_PLATFORM_RUNTIME_USAGE_H_
 
 #include <string>
+#include <vector>
 
 namespace pelto::platform {
 
@@ -14,9 +17,15 @@ std::string UsageText();
 // The line `pelto --version` prints.
 std::string VersionLine();
 
-// When argv holds --help or --version (the first of them counts), prints
-// the answer on stdout and returns true: the process then exits 0.
+// When argv holds -h, --help, -V or --version before any "--" (the first of
+// them counts), prints the answer on stdout and returns true: the process
+// then exits 0.
 bool AnswerInformationalArgument(int argc, char** argv);
+
+// One stderr line for each other argument that starts with '-' ("-" alone
+// and "--" are not options), up to "--":
+// `pelto: ignoring unknown option -x (see --help)`.
+std::vector<std::string> UnknownOptionWarnings(int argc, char** argv);
 
 }  // namespace pelto::platform
 

@@ -1,6 +1,7 @@
-// What the program does with its command line: --help and --version are
-// answered on stdout before the settings are read or a window opens; every
-// other argument is ignored.
+// What the program does with its command line: -h/--help and -V/--version
+// are answered on stdout before the settings are read or a window opens;
+// every other argument is ignored, one that looks like an option with a
+// warning.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -35,7 +36,9 @@ class CommandLineTest : public ::testing::Test {
 
 TEST_F(CommandLineTest, HelpNamesTheKeysSettingsAndFilesAndStopsThere) {
   for (const std::vector<std::string>& args :
-       {std::vector<std::string>{"--help"}, std::vector<std::string>{"extra", "--help"}}) {
+       {std::vector<std::string>{"--help"}, std::vector<std::string>{"-h"},
+        std::vector<std::string>{"extra", "--help"}, std::vector<std::string>{"-x", "-h"}}) {
+    SCOPED_TRACE(args.back());
     const RunResult r = RunWithArgs(args);
     ASSERT_TRUE(r.exited) << "signal " << r.term_signal;
     EXPECT_EQ(r.exit_code, 0) << r.err;
@@ -72,20 +75,47 @@ TEST_F(CommandLineTest, HelpNamesTheKeysSettingsAndFilesAndStopsThere) {
 }
 
 TEST_F(CommandLineTest, VersionIsTheProjectVersion) {
-  const RunResult r = RunWithArgs({"--version"});
-  ASSERT_TRUE(r.exited) << "signal " << r.term_signal;
-  EXPECT_EQ(r.exit_code, 0) << r.err;
-  EXPECT_EQ(r.out, std::string("pelto ") + PELTO_EXPECTED_VERSION + "\n");
-  EXPECT_EQ(r.err, "");
+  for (const char* arg : {"--version", "-V"}) {
+    const RunResult r = RunWithArgs({arg});
+    ASSERT_TRUE(r.exited) << arg << ": signal " << r.term_signal;
+    EXPECT_EQ(r.exit_code, 0) << arg << ": " << r.err;
+    EXPECT_EQ(r.out, std::string("pelto ") + PELTO_EXPECTED_VERSION + "\n") << arg;
+    EXPECT_EQ(r.err, "") << arg;
+  }
 }
 
-TEST_F(CommandLineTest, OtherArgumentsAreIgnored) {
-  const RunResult r =
-      RunProgram(PELTO_PROGRAM_PATH, {{"PELTO_VIDEO", "headless"}, {"PELTO_FRAMES", "1"}}, dir_, 60,
-                 {"-h", "--verbose", "help", "--helpme", "-"});
+// The lines of stderr that are about options.
+std::vector<std::string> OptionLines(const RunResult& r) {
+  std::vector<std::string> lines;
+  for (const std::string& line : r.ErrLines()) {
+    if (line.find("option") != std::string::npos) lines.push_back(line);
+  }
+  return lines;
+}
+
+TEST_F(CommandLineTest, OtherArgumentsAreIgnoredAndOptionsAmongThemWarnedAbout) {
+  // "-" is no option; after "--" nothing is one, so even --help is ignored.
+  const RunResult r = RunProgram(
+      PELTO_PROGRAM_PATH, {{"PELTO_VIDEO", "headless"}, {"PELTO_FRAMES", "1"}}, dir_, 60,
+      {"--verbose", "help", "-x", "-", "--helpme", "-\x1b[2J", "--", "-y", "--help", "-V"});
   ASSERT_TRUE(r.exited) << "signal " << r.term_signal;
   EXPECT_EQ(r.exit_code, 0) << r.err;
   EXPECT_EQ(r.out, "");
+  EXPECT_EQ(OptionLines(r),
+            (std::vector<std::string>{"pelto: ignoring unknown option --verbose (see --help)",
+                                      "pelto: ignoring unknown option -x (see --help)",
+                                      "pelto: ignoring unknown option --helpme (see --help)",
+                                      "pelto: ignoring unknown option -?[2J (see --help)"}))
+      << r.err;
+}
+
+TEST_F(CommandLineTest, AnUnusableSettingKeepsItsOneLine) {
+  const RunResult r = RunWithArgs({"-x"});
+  ASSERT_TRUE(r.exited) << "signal " << r.term_signal;
+  EXPECT_EQ(r.exit_code, 2) << r.err;
+  const auto lines = r.ErrLines();
+  ASSERT_EQ(lines.size(), 1u) << r.err;
+  EXPECT_EQ(lines[0].rfind("pelto: PELTO_FRAMES=\"soon\" is not usable", 0), 0u) << lines[0];
 }
 
 }  // namespace

@@ -1,10 +1,14 @@
 // The program where the display or the GL driver it is told to use is not
-// there: a named display with no server behind it, a Wayland display with
-// no compositor, a driver SDL would fall back to, and no EGL driver headless.
+// there: a named display with no server behind it, a screen the server does
+// not have, a Wayland display with no compositor, a driver SDL would fall
+// back to, and no EGL driver headless.
 // Each ends at once with one line that says what to do, exit 1, and no
 // screenshot. PELTO_PROGRAM_PATH names the binary under test.
+#include <poll.h>
+#include <signal.h>
 #include <sys/socket.h>
 #include <sys/un.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <gtest/gtest.h>
@@ -139,6 +143,75 @@ INSTANTIATE_TEST_SUITE_P(
                                   {{"DISPLAY", kXDisplay}, {"SDL_VIDEODRIVER", "offscreen"}},
                                   "SDL_VIDEODRIVER=offscreen"}),
     [](const ::testing::TestParamInfo<DeadDisplay>& param) { return param.param.name; });
+
+// A private X server with one screen. -displayfd lets it take a display
+// number that no other server on the machine holds, and tell it; -noreset
+// keeps it answering as a desktop's server does, instead of resetting when
+// its last client leaves.
+class OneScreenXServer {
+ public:
+  OneScreenXServer() {
+    int fds[2];
+    if (pipe(fds) != 0) return;
+    pid_ = fork();
+    if (pid_ == 0) {
+      close(fds[0]);
+      const std::string fd = std::to_string(fds[1]);
+      execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", "64x64x24", "-nolisten",
+             "tcp", "-noreset", static_cast<char*>(nullptr));
+      _exit(127);
+    }
+    close(fds[1]);
+    std::string number;
+    pollfd readable{fds[0], POLLIN, 0};
+    char c = 0;
+    while (pid_ > 0 && poll(&readable, 1, 30 * 1000) == 1 && read(fds[0], &c, 1) == 1 &&
+           c != '\n') {
+      number += c;
+    }
+    close(fds[0]);
+    if (!number.empty()) display_ = ":" + number;
+  }
+  ~OneScreenXServer() {
+    if (pid_ <= 0) return;
+    kill(pid_, SIGTERM);
+    waitpid(pid_, nullptr, 0);
+  }
+  OneScreenXServer(const OneScreenXServer&) = delete;
+  OneScreenXServer& operator=(const OneScreenXServer&) = delete;
+
+  // ":N", or "" when Xvfb did not start.
+  const std::string& display() const { return display_; }
+
+ private:
+  pid_t pid_ = -1;
+  std::string display_;
+};
+
+TEST(MissingScreenTest, IsNamedAsSuchInOneLine) {
+  const OneScreenXServer server;
+  ASSERT_FALSE(server.display().empty()) << "Xvfb did not start (is it installed?)";
+  const std::string dir = MakeTempDir("missing-screen");
+  const RunResult r = RunProgram(
+      PELTO_PROGRAM_PATH,
+      {{"DISPLAY", server.display() + ".3"}, {"PELTO_SCREENSHOT", dir + "/shot.png"}}, dir, 10);
+  // The screen it has takes the window, so the line is about the screen.
+  const RunResult on_screen_0 = RunProgram(
+      PELTO_PROGRAM_PATH, {{"DISPLAY", server.display() + ".0"}, {"PELTO_FRAMES", "2"}}, dir, 30);
+  const bool shot_written = std::filesystem::exists(dir + "/shot.png");
+  std::filesystem::remove_all(dir);
+  ASSERT_TRUE(r.exited) << "signal " << r.term_signal << " timed out " << r.timed_out << "\n"
+                        << r.err;
+  EXPECT_EQ(r.exit_code, 1) << r.err;
+  const std::vector<std::string> lines = r.ErrLines();
+  ASSERT_EQ(lines.size(), 1u) << r.err;
+  EXPECT_NE(lines[0].find("DISPLAY=" + server.display() + ".3 (x11: the X server at " +
+                          server.display() + " has no screen 3"),
+            std::string::npos)
+      << lines[0];
+  EXPECT_FALSE(shot_written);
+  EXPECT_EQ(on_screen_0.exit_code, 0) << on_screen_0.err;
+}
 
 // Headless, with no EGL driver to load: the EGL error by its name, where
 // the driver comes from, and not a word about a window.

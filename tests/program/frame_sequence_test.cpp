@@ -131,8 +131,9 @@ TEST_F(FrameSequenceTest, ATerminationSignalLeavesEveryPresentedFrameComplete) {
   for (int i = 0; i < 600 && OutputFiles().size() < 11; ++i) usleep(50 * 1000);
   run.Signal(SIGTERM);
   const RunResult r = run.Wait(60);
-  ASSERT_TRUE(r.exited) << "signal " << r.term_signal << ", timed out " << r.timed_out;
-  EXPECT_EQ(r.exit_code, 0) << r.err;
+  ASSERT_FALSE(r.timed_out) << r.err;
+  // The writers finish before the process ends by the signal.
+  EXPECT_EQ(r.term_signal, SIGTERM) << "exited " << r.exited << " with " << r.exit_code;
   const long frames = static_cast<long>(StatsValue(r, "frames"));
   ASSERT_GT(frames, 10) << r.err;
   EXPECT_EQ(static_cast<long>(OutputFiles().size()), frames) << "files other than frames 1 to N";

@@ -1,7 +1,9 @@
 // The built program, run headless with PELTO_* settings: exit codes, the
 // one-line errors, screenshots, the stats line, Esc from the key script and
 // termination signals. PELTO_PROGRAM_PATH names the binary under test.
+#include <poll.h>
 #include <signal.h>
+#include <sys/inotify.h>
 #include <unistd.h>
 
 #include <gtest/gtest.h>
@@ -77,6 +79,15 @@ class ProgramTest : public ::testing::Test {
     std::smatch m;
     if (lines.empty() || !std::regex_match(lines.back(), m, kStatsLine)) return -1;
     return std::stol(m[1]);
+  }
+
+  // Waits as long as a run just started takes to be well into its frames:
+  // twice what a one-frame run takes to end on this machine now, and a
+  // little, so a busy machine's slow start-up still sees frames drawn.
+  void WaitWellIntoARun() {
+    const RunResult one_frame = Run({{"PELTO_FRAMES", "1"}});
+    ASSERT_EQ(one_frame.exit_code, 0) << one_frame.err;
+    usleep(static_cast<useconds_t>((2 * one_frame.wall_seconds + 0.5) * 1e6));
   }
 
   std::string dir_;
@@ -257,42 +268,54 @@ TEST_F(ProgramTest, WindowWithoutADisplaySaysWhyAndExitsOne) {
 }
 
 TEST_F(ProgramTest, UnwritableScreenshotExitsOneAndLeavesNothing) {
-  // A name taken by a directory: the directory passes the start-up check,
-  // the image is written, then cannot be renamed into place.
-  std::filesystem::create_directories(dir_ + "/taken.png/inside");
-  for (const std::string& shot : {dir_ + "/taken.png"}) {
-    const RunResult r = Run({{"PELTO_FRAMES", "2"}, {"PELTO_SCREENSHOT", shot}});
-    ASSERT_TRUE(r.exited) << shot;
-    EXPECT_EQ(r.exit_code, 1) << shot << ": " << r.err;
-    const auto lines = RunLines(r);
-    ASSERT_EQ(lines.size(), 1u) << r.err;
-    EXPECT_NE(lines[0].find(shot), std::string::npos) << lines[0];
-    // Nothing but the directory that was already there.
-    std::vector<std::string> entries;
-    for (const auto& e : std::filesystem::directory_iterator(dir_)) {
-      entries.push_back(e.path().filename());
-    }
-    EXPECT_EQ(entries, std::vector<std::string>{"taken.png"});
+  // The name is free at start-up, and the check there makes and removes a
+  // file in dir_; once it has, a directory takes the name, so the image is
+  // written at the end and then cannot be renamed into place.
+  const int events = inotify_init1(IN_CLOEXEC);
+  ASSERT_GE(events, 0);
+  ASSERT_GE(inotify_add_watch(events, dir_.c_str(), IN_DELETE), 0);
+  const std::string shot = dir_ + "/taken.png";
+  // Paced, so the run goes on for half a second after its first frame.
+  ProgramRun run(PELTO_PROGRAM_PATH,
+                 {{"PELTO_VIDEO", "headless"},
+                  {"PELTO_FRAMES", "30"},
+                  {"PELTO_PRESENT", "vsync"},
+                  {"PELTO_SCREENSHOT", shot}},
+                 cwd_);
+  pollfd checked{events, POLLIN, 0};
+  const int ready = poll(&checked, 1, 30 * 1000);
+  close(events);
+  ASSERT_EQ(ready, 1) << "the start-up check made no file in " << dir_;
+  std::filesystem::create_directories(shot + "/inside");
+  const RunResult r = run.Wait(60);
+  ASSERT_TRUE(r.exited) << shot;
+  EXPECT_EQ(r.exit_code, 1) << shot << ": " << r.err;
+  const auto lines = RunLines(r);
+  ASSERT_EQ(lines.size(), 1u) << r.err;
+  EXPECT_NE(lines[0].find(shot), std::string::npos) << lines[0];
+  // Nothing but the directory that was already there.
+  std::vector<std::string> entries;
+  for (const auto& e : std::filesystem::directory_iterator(dir_)) {
+    entries.push_back(e.path().filename());
   }
+  EXPECT_EQ(entries, std::vector<std::string>{"taken.png"});
 }
 
 class SignalTest : public ProgramTest, public ::testing::WithParamInterface<int> {};
 
-TEST_P(SignalTest, EndsCleanlyAndStillWritesTheScreenshot) {
+TEST_P(SignalTest, EndsCleanlyWritesTheScreenshotThenEndsByTheSignal) {
   const std::string shot = dir_ + "/at-exit.png";
   ProgramRun run(PELTO_PROGRAM_PATH,
                  {{"PELTO_VIDEO", "headless"}, {"PELTO_SCREENSHOT", shot}, {"PELTO_STATS", "1"}},
                  dir_);
   ASSERT_TRUE(run.started());
-  // Well into the run: past the time a one-frame run takes to end on this
-  // machine now, so a busy machine's slow start-up still sees frames drawn.
-  const RunResult one_frame = Run({{"PELTO_FRAMES", "1"}});
-  ASSERT_EQ(one_frame.exit_code, 0) << one_frame.err;
-  usleep(static_cast<useconds_t>((2 * one_frame.wall_seconds + 0.5) * 1e6));
+  WaitWellIntoARun();
   run.Signal(GetParam());
   const RunResult r = run.Wait(30);
-  ASSERT_TRUE(r.exited) << "signal " << r.term_signal << ", timed out " << r.timed_out;
-  EXPECT_EQ(r.exit_code, 0) << r.err;
+  ASSERT_FALSE(r.timed_out) << r.err;
+  // As a shell sees it: 128 + the signal's number.
+  EXPECT_FALSE(r.exited) << "exit code " << r.exit_code << "\n" << r.err;
+  EXPECT_EQ(r.term_signal, GetParam()) << r.err;
   EXPECT_GT(StatsFrames(r), 0) << r.err;
   int width = 0;
   int height = 0;
@@ -302,10 +325,29 @@ TEST_P(SignalTest, EndsCleanlyAndStillWritesTheScreenshot) {
   EXPECT_EQ(height, 441);
 }
 
-INSTANTIATE_TEST_SUITE_P(TermAndInt, SignalTest, ::testing::Values(SIGTERM, SIGINT),
+INSTANTIATE_TEST_SUITE_P(IntTermHup, SignalTest, ::testing::Values(SIGINT, SIGTERM, SIGHUP),
                          [](const ::testing::TestParamInfo<int>& param) {
-                           return std::string(param.param == SIGTERM ? "SIGTERM" : "SIGINT");
+                           return std::string(param.param == SIGINT    ? "SIGINT"
+                                              : param.param == SIGTERM ? "SIGTERM"
+                                                                       : "SIGHUP");
                          });
+
+// nohup starts the viewer with SIGHUP ignored; a hangup then leaves the run
+// going, and SIGTERM still ends it.
+TEST_F(ProgramTest, AnIgnoredHangupStaysIgnored) {
+  ProgramRun run("/usr/bin/nohup", {{"PELTO_VIDEO", "headless"}, {"PELTO_STATS", "1"}}, cwd_,
+                 {PELTO_PROGRAM_PATH});
+  ASSERT_TRUE(run.started());
+  WaitWellIntoARun();
+  run.Signal(SIGHUP);
+  usleep(300 * 1000);
+  run.Signal(SIGTERM);
+  const RunResult r = run.Wait(30);
+  ASSERT_FALSE(r.timed_out) << r.err;
+  EXPECT_EQ(r.term_signal, SIGTERM) << "exited " << r.exited << " with " << r.exit_code << "\n"
+                                    << r.err;
+  EXPECT_GT(StatsFrames(r), 0) << r.err;
+}
 
 TEST_F(ProgramTest, ImmediatePresentsDoNotSleep) {
   const RunResult r = Run({{"PELTO_FRAMES", "200"}, {"PELTO_STATS", "1"}});

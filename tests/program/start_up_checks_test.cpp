@@ -1,12 +1,14 @@
 // Settings that cannot work are refused at start-up, before a window opens:
 // a screenshot directory that cannot take the file, and the wording of the
-// errors a user is most likely to meet.
+// errors a user is most likely to meet; a headless run that nothing will
+// end says so.
 #include <gtest/gtest.h>
 
 #include <filesystem>
 #include <fstream>
 #include <map>
 #include <string>
+#include <vector>
 
 #include "tests/program/program_run.h"
 
@@ -38,6 +40,8 @@ class ScreenshotDirectoryTest : public StartUpCheckTest,
 
 TEST_P(ScreenshotDirectoryTest, RefusedBeforeTheWindowOpens) {
   std::ofstream(dir_ + "/plain-file") << "x";
+  std::filesystem::create_directory(dir_ + "/taken.png");
+  std::filesystem::create_directory(dir_ + "/f0001.png");
   const std::string path = GetParam().path;
   const std::string shot = path[0] == '/' ? path : dir_ + "/" + path;
   // A window with no display: had the run started, it would have failed
@@ -59,7 +63,11 @@ INSTANTIATE_TEST_SUITE_P(
         UnusableDirectory{"MissingForNumbered", "missing/f%04d.png", "does not exist"},
         UnusableDirectory{"AFileNotADirectory", "plain-file/s.png", "is not a directory"},
         // A directory that even root may not write into.
-        UnusableDirectory{"NotWritable", "/proc/self/s.png", "is not writable"}),
+        UnusableDirectory{"NotWritable", "/proc/self/s.png", "is not writable"},
+        // One whose permissions let root in, but that takes no new files.
+        UnusableDirectory{"TakesNoFiles", "/proc/s.png", "cannot make a file in directory /proc"},
+        UnusableDirectory{"PathIsADirectory", "taken.png", "taken.png is a directory"},
+        UnusableDirectory{"FirstFrameIsADirectory", "f%04d.png", "f0001.png is a directory"}),
     [](const ::testing::TestParamInfo<UnusableDirectory>& param) { return param.param.name; });
 
 TEST_F(StartUpCheckTest, FrameCountsThatAreNotPositiveSaySo) {
@@ -83,7 +91,59 @@ TEST_F(StartUpCheckTest, RelativeScreenshotPathInAWritableDirectoryRuns) {
       PELTO_PROGRAM_PATH,
       {{"PELTO_VIDEO", "headless"}, {"PELTO_FRAMES", "1"}, {"PELTO_SCREENSHOT", "s.png"}}, dir_);
   EXPECT_EQ(r.exit_code, 0) << r.err;
-  EXPECT_TRUE(std::filesystem::exists(dir_ + "/s.png"));
+  // The screenshot alone: the check's own file is gone.
+  std::vector<std::string> names;
+  for (const auto& entry : std::filesystem::directory_iterator(dir_)) {
+    names.push_back(entry.path().filename());
+  }
+  EXPECT_EQ(names, std::vector<std::string>{"s.png"});
+}
+
+struct EndlessCase {
+  const char* name;
+  Env env;
+  bool endless;  // runs until the test's timeout, and says so at start
+};
+
+void PrintTo(const EndlessCase& c, std::ostream* os) { *os << c.name; }
+
+class EndlessRunTest : public StartUpCheckTest,
+                       public ::testing::WithParamInterface<EndlessCase> {};
+
+constexpr char kEndlessNotice[] =
+    "pelto: headless with no PELTO_FRAMES, so this runs until interrupted (Ctrl+C); "
+    "PELTO_FRAMES=N ends it after N frames";
+
+TEST_P(EndlessRunTest, SaysSoOnceAtStart) {
+  const EndlessCase& c = GetParam();
+  const RunResult r = RunProgram(PELTO_PROGRAM_PATH, c.env, dir_, c.endless ? 2.5 : 60);
+  EXPECT_EQ(r.timed_out, c.endless) << r.err;
+  int notices = 0;
+  for (const std::string& line : r.ErrLines()) notices += line == kEndlessNotice ? 1 : 0;
+  EXPECT_EQ(notices, c.endless ? 1 : 0) << r.err;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, EndlessRunTest,
+    ::testing::Values(
+        // No display in the environment: headless by default.
+        EndlessCase{"HeadlessByDefault", {}, true},
+        EndlessCase{
+            "KeysWithoutEscape", {{"PELTO_VIDEO", "headless"}, {"PELTO_KEYS", "left@1-9"}}, true},
+        EndlessCase{"FrameCount", {{"PELTO_VIDEO", "headless"}, {"PELTO_FRAMES", "2"}}, false},
+        EndlessCase{"ScriptedEscape",
+                    {{"PELTO_VIDEO", "headless"}, {"PELTO_KEYS", "left@1,escape@3"}},
+                    false},
+        // A window that cannot open ends on its own with its own line.
+        EndlessCase{"WindowAsked", {{"PELTO_VIDEO", "window"}}, false}),
+    [](const ::testing::TestParamInfo<EndlessCase>& param) { return param.param.name; });
+
+TEST_F(StartUpCheckTest, AnUnusableSettingOfAnEndlessRunKeepsItsOneLine) {
+  const RunResult r = RunProgram(PELTO_PROGRAM_PATH, {{"PELTO_PRESENT", "fast"}}, dir_);
+  EXPECT_EQ(r.exit_code, 2) << r.err;
+  const auto lines = r.ErrLines();
+  ASSERT_EQ(lines.size(), 1u) << r.err;
+  EXPECT_EQ(lines[0].rfind("pelto: PELTO_PRESENT=\"fast\" is not usable", 0), 0u) << lines[0];
 }
 
 }  // namespace

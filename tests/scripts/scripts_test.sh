@@ -4,6 +4,7 @@
 #   run.sh     says why it ran headless (no display, or PELTO_VIDEO=headless)
 #   deps.sh    names sudo only where there is one, else says "as root"
 #   build.sh   prints nothing for a build that is up to date
+#   JOBS       sets the parallel jobs of every script that builds or tests
 # Usage: scripts_test.sh SOURCE_DIR
 set -uo pipefail
 src=$1
@@ -85,6 +86,55 @@ broken=$("$project/scripts/build.sh" 2>&1)
 status=$?
 [[ $status -ne 0 ]] || fail "build.sh with a compile error: exit 0"
 expect_has "build.sh with a compile error" "$broken" "error"
+
+# --- JOBS: each script's build (and test.sh's ctest) runs that many jobs ---
+# The scripts run in a scratch tree whose other steps are stand-ins; nproc
+# says 16, so a script that ignores JOBS shows its default instead.
+jobs_tree=$work/jobs-tree
+jobs_stubs=$work/jobs-stubs
+calls=$work/jobs-calls.txt
+mkdir -p "$jobs_tree/scripts" "$jobs_tree/bench" "$jobs_tree/tests/viewer_includes" "$jobs_stubs"
+cp "$src/test.sh" "$jobs_tree/"
+cp "$src/scripts/build.sh" "$src/scripts/build-windows.sh" "$src/scripts/build-web.sh" \
+  "$jobs_tree/scripts/"
+cp "$src/bench/run" "$jobs_tree/bench/"
+for stand_in in scripts/deps.sh tests/viewer_includes/check_viewer_includes.sh; do
+  printf '#!/bin/sh\nexit 0\n' >"$jobs_tree/$stand_in"
+done
+# cmake --build and ctest write down their -j argument; the compilers do nothing.
+printf '#!/bin/sh\n[ "$1" = --build ] || exit 0\nfor a; do case $a in -j*) echo "cmake --build $a" >>"%s";; esac; done\n' \
+  "$calls" >"$jobs_stubs/cmake"
+printf '#!/bin/sh\nfor a; do case $a in -j*) echo "ctest $a" >>"%s";; esac; done\n' "$calls" \
+  >"$jobs_stubs/ctest"
+for tool in x86_64-w64-mingw32-g++ x86_64-w64-mingw32-objdump; do
+  printf '#!/bin/sh\nexit 0\n' >"$jobs_stubs/$tool"
+done
+# emcmake runs the command it is given.
+printf '#!/bin/sh\nexec "$@"\n' >"$jobs_stubs/emcmake"
+printf '#!/bin/sh\necho 16\n' >"$jobs_stubs/nproc"
+chmod +x "$jobs_tree"/*.sh "$jobs_tree"/scripts/*.sh "$jobs_tree/bench/run" \
+  "$jobs_tree/tests/viewer_includes/"*.sh "$jobs_stubs/"*
+# build-web.sh finds its third-party libraries already built.
+web_out=$work/jobs-web
+mkdir -p "$web_out/third_party/zlib" "$web_out/third_party/libpng" "$web_out/third_party/install/lib"
+touch "$web_out/third_party/zlib_1.dsc" "$web_out/third_party/libpng1.6_1.dsc" \
+  "$web_out/third_party/install/lib/libz.a" "$web_out/third_party/install/lib/libpng16.a"
+mkdir -p "$work/jobs-build"
+# jobs_case NAME JOBS EXPECTED_CALL COMMAND...: COMMAND made EXPECTED_CALL
+jobs_case() {
+  local name=$1 jobs=$2 expected=$3
+  shift 3
+  : >"$calls"
+  env -i PATH="$jobs_stubs:$PATH" HOME="$work" ${jobs:+JOBS=$jobs} BUILD_DIR="$work/jobs-build" \
+    WEB_BUILD_DIR="$web_out" BENCH_UNDER_XVFB=1 BENCH_MICRO=0 "$@" >/dev/null 2>&1
+  grep -qxF -- "$expected" "$calls" || fail "$name: expected \"$expected\", got: $(cat "$calls")"
+}
+jobs_case "test.sh builds with JOBS" 3 "cmake --build -j3" "$jobs_tree/test.sh"
+jobs_case "test.sh tests with JOBS" 3 "ctest -j3" "$jobs_tree/test.sh"
+jobs_case "build-windows.sh with JOBS" 3 "cmake --build -j3" "$jobs_tree/scripts/build-windows.sh"
+jobs_case "build-web.sh with JOBS" 12 "cmake --build -j12" "$jobs_tree/scripts/build-web.sh"
+jobs_case "build-web.sh without JOBS keeps its cap" "" "cmake --build -j8" "$jobs_tree/scripts/build-web.sh"
+jobs_case "bench/run with JOBS" 3 "cmake --build -j3" "$jobs_tree/bench/run"
 
 ((failures == 0)) && echo "all script checks passed"
 exit $((failures > 0))

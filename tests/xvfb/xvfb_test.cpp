@@ -133,8 +133,8 @@ TEST_F(XvfbTest, RealKeysTurnTheViewAndSpaceMorphsIt) {
   EXPECT_GT(DifferingShare(turned, morphed), 0.05);
 }
 
-TEST_F(XvfbTest, TermAndIntEndTheWindowedRunCleanly) {
-  for (int signal_number : {SIGTERM, SIGINT}) {
+TEST_F(XvfbTest, TermIntAndHupEndTheWindowedRunCleanlyThenByTheSignal) {
+  for (int signal_number : {SIGTERM, SIGINT, SIGHUP}) {
     SCOPED_TRACE(signal_number);
     const std::string shot = dir_ + "/signal.png";
     std::filesystem::remove(shot);
@@ -145,8 +145,8 @@ TEST_F(XvfbTest, TermAndIntEndTheWindowedRunCleanly) {
     usleep(500 * 1000);  // a few frames in
     run.Signal(signal_number);
     const RunResult r = run.Wait(15);
-    ASSERT_TRUE(r.exited) << "timed out " << r.timed_out << "\n" << r.err;
-    EXPECT_EQ(r.exit_code, 0) << r.err;
+    ASSERT_FALSE(r.timed_out) << r.err;
+    EXPECT_EQ(r.term_signal, signal_number) << "exit code " << r.exit_code << "\n" << r.err;
     EXPECT_NE(r.err.find("pelto: frames="), std::string::npos) << r.err;  // teardown ran
     int width = 0, height = 0;
     std::vector<unsigned char> rgb;
@@ -190,7 +190,7 @@ TEST_F(XvfbTest, DefaultsToTheWindowWhenADisplayIsSet) {
   EXPECT_NE(w, 0u);
   run.Signal(SIGTERM);
   const RunResult r = run.Wait(15);
-  EXPECT_EQ(r.exit_code, 0) << r.err;
+  EXPECT_EQ(r.term_signal, SIGTERM) << "exit code " << r.exit_code << "\n" << r.err;
 }
 
 }  // namespace

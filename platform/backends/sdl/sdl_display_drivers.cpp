@@ -11,6 +11,9 @@
 #include <string>
 #include <vector>
 
+// Last: Xlib defines macros (None, Bool) that other headers use as names.
+#include <X11/Xlib.h>
+
 namespace pelto::platform {
 namespace {
 
@@ -53,11 +56,36 @@ std::string CannotTry(const Candidate& c) {
   return WhyWaylandCannotServe(socket);
 }
 
-// SDL says only "x11 not available" when the server does not answer.
+// Why Xlib could not open DISPLAY when a server does answer there: the
+// screen it names ("host:display.screen") is not one the server has. ""
+// when that is not the reason.
+std::string MissingXScreen() {
+  const std::string name = Variable("DISPLAY");
+  const std::size_t colon = name.rfind(':');
+  if (colon == std::string::npos) return "";
+  const std::size_t dot = name.find('.', colon);
+  if (dot == std::string::npos || dot + 1 == name.size()) return "";
+  const std::string digits = name.substr(dot + 1);
+  if (digits.find_first_not_of("0123456789") != std::string::npos || digits.size() > 6) return "";
+  const std::string server = name.substr(0, dot);
+  Display* display = XOpenDisplay(server.c_str());
+  if (display == nullptr) return "";
+  const int screens = ScreenCount(display);
+  XCloseDisplay(display);
+  if (std::stoi(digits) < screens) return "";
+  const std::string has =
+      screens == 1 ? "its one screen is " + server + ".0" : "its screens are " + server + ".0 to .";
+  return "the X server at " + server + " has no screen " + digits + " (" + has +
+         (screens == 1 ? "" : std::to_string(screens - 1)) + ")";
+}
+
+// SDL says only "x11 not available" when Xlib cannot open the display.
 std::string Reason(const Candidate& c) {
   const std::string said = Sdl().SDL_GetError();
   if (said != std::string(c.driver) + " not available") return said;
-  return std::string(c.driver) == "x11" ? "no X server answers" : "no compositor answers";
+  if (std::string(c.driver) != "x11") return "no compositor answers";
+  const std::string missing_screen = MissingXScreen();
+  return missing_screen.empty() ? "no X server answers" : missing_screen;
 }
 
 }  // namespace
