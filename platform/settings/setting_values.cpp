@@ -119,6 +119,21 @@ bool ParsePositiveInteger(std::string_view text, std::int64_t* out, std::string*
   return false;
 }
 
+bool ParseClientSize(std::string_view text, ClientSize* out, std::string* why) {
+  const std::size_t x = text.find('x');
+  std::int64_t width = 0;
+  std::int64_t height = 0;
+  std::string number_why;
+  if (x == std::string_view::npos || !ParsePositiveInteger(text.substr(0, x), &width, &number_why) ||
+      !ParsePositiveInteger(text.substr(x + 1), &height, &number_why) || width > kMaxClientSide ||
+      height > kMaxClientSide) {
+    *why = "expected WxH, each a whole number from 1 to " + std::to_string(kMaxClientSide);
+    return false;
+  }
+  *out = ClientSize{static_cast<int>(width), static_cast<int>(height)};
+  return true;
+}
+
 int VirtualKeyForScriptName(std::string_view name) {
   for (const auto& [key_name, vk] : kScriptKeys) {
     if (key_name == name) return vk;

@@ -23,6 +23,11 @@ bool ParsePositiveInteger(std::string_view text, std::int64_t* out, std::string*
 // left right up down a z space escape; 1 <= N <= M.
 bool ParseKeyScript(std::string_view text, std::vector<KeyRange>* out, std::string* why);
 
+// "WxH": two positive decimal numbers, each at most kMaxClientSide,
+// joined by a lower-case x.
+inline constexpr int kMaxClientSide = 4096;
+bool ParseClientSize(std::string_view text, ClientSize* out, std::string* why);
+
 // The virtual-key code of a key name of the script, or 0 when unknown.
 int VirtualKeyForScriptName(std::string_view name);
 

@@ -20,6 +20,13 @@ enum class PresentMode { kVsync, kImmediate };
 // again), else `swap`.
 enum class WindowPresent { kAuto, kCopy, kSwap };
 
+// PELTO_CLIENT_SIZE: the client area of a headless window. The default is
+// what a 640 x 480 overlapped window with standard borders leaves.
+struct ClientSize {
+  int width = 624;
+  int height = 441;
+};
+
 struct KeyRange {
   int virtual_key = 0;   // VK_ code
   long first_frame = 0;  // 1-based, inclusive
@@ -39,6 +46,7 @@ struct Settings {
   int stats = 0;                                        // PELTO_STATS: 0 off, 1 line, 2 detail
   bool gl_debug = false;                                // PELTO_GL_DEBUG: check every GL call
   WindowPresent window_present = WindowPresent::kAuto;  // PELTO_WINDOW_PRESENT
+  ClientSize client_size;                               // PELTO_CLIENT_SIZE, headless only
 };
 
 // Parses the environment against the registered backend table. On an

@@ -1,6 +1,7 @@
 // The headless window backend: no display at all. Windows exist only as
-// records; their client area is always 624 x 441, what a 640 x 480
-// overlapped window with standard borders leaves, whatever size was asked.
+// records; their client area is PELTO_CLIENT_SIZE (624 x 441 unless set,
+// what a 640 x 480 overlapped window with standard borders leaves),
+// whatever size was asked.
 // There are no events: input comes from the key script alone. The GL
 // surface is an EGL surfaceless context of the client size.
 //
@@ -10,13 +11,11 @@
 #include <ctime>
 #include <map>
 
+#include "settings/settings.h"
 #include "win32/window_backend.h"
 
 namespace pelto::platform {
 namespace {
-
-constexpr int kClientWidth = 624;
-constexpr int kClientHeight = 441;
 
 class HeadlessBackend final : public WindowBackend {
  public:
@@ -29,8 +28,8 @@ class HeadlessBackend final : public WindowBackend {
   void Minimize(HWND) override {}
 
   void GetClientSize(HWND, int* width, int* height) override {
-    *width = kClientWidth;
-    *height = kClientHeight;
+    *width = CurrentSettings().client_size.width;
+    *height = CurrentSettings().client_size.height;
   }
   void GetWindowRect(HWND hwnd, RECT* rect) override {
     const auto it = windows_.find(hwnd);
@@ -48,7 +47,8 @@ class HeadlessBackend final : public WindowBackend {
       *error = "no such window";
       return nullptr;
     }
-    return CreateSurfacelessGlSurface(kClientWidth, kClientHeight, error);
+    const ClientSize& size = CurrentSettings().client_size;
+    return CreateSurfacelessGlSurface(size.width, size.height, error);
   }
   int RefreshRateHz() override { return 0; }
 

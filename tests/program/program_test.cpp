@@ -104,6 +104,31 @@ TEST_F(ProgramTest, FramesScreenshotAndStats) {
             1);
 }
 
+TEST_F(ProgramTest, ClientSizeIsTheBackBufferSize) {
+  struct Case {
+    const char* value;
+    int width;
+    int height;
+  };
+  // The stand-in's picture needs two pixels each way; the real device draws any size.
+  const Case cases[] = {{"320x200", 320, 200}, {"1x4096", 1, 4096}, {"4096x1", 4096, 1}};
+  for (const Case& c : cases) {
+    if (kStandIn && (c.width < 2 || c.height < 2)) continue;
+    const std::string shot = dir_ + "/sized.png";
+    const RunResult r = Run(
+        {{"PELTO_FRAMES", "2"}, {"PELTO_SCREENSHOT", shot}, {"PELTO_CLIENT_SIZE", c.value}});
+    ASSERT_TRUE(r.exited) << c.value;
+    EXPECT_EQ(r.exit_code, 0) << c.value << ": " << r.err;
+    EXPECT_TRUE(RunLines(r).empty()) << r.err;
+    int width = 0;
+    int height = 0;
+    std::vector<unsigned char> rgb;
+    ASSERT_TRUE(ReadPngRgb(shot, &width, &height, &rgb)) << c.value;
+    EXPECT_EQ(width, c.width) << c.value;
+    EXPECT_EQ(height, c.height) << c.value;
+  }
+}
+
 TEST_F(ProgramTest, NumberedScreenshotsAndStartupDetail) {
   const RunResult r = Run(
       {{"PELTO_FRAMES", "3"}, {"PELTO_SCREENSHOT", dir_ + "/frame%03d.png"}, {"PELTO_STATS", "2"}});
@@ -192,7 +217,12 @@ INSTANTIATE_TEST_SUITE_P(
         BadSetting{"PELTO_KEYS", "left@1-99999999999999999999"},
         BadSetting{"PELTO_SCREENSHOT", "shot%.png"}, BadSetting{"PELTO_SCREENSHOT", "shot%5d.png"},
         BadSetting{"PELTO_SCREENSHOT", "shot%%.png"}, BadSetting{"PELTO_SCREENSHOT", "shot%0d.png"},
-        BadSetting{"PELTO_SCREENSHOT", "shot%021d.png"}),
+        BadSetting{"PELTO_SCREENSHOT", "shot%021d.png"}, BadSetting{"PELTO_CLIENT_SIZE", ""},
+        BadSetting{"PELTO_CLIENT_SIZE", "0x10"}, BadSetting{"PELTO_CLIENT_SIZE", "4097x10"},
+        BadSetting{"PELTO_CLIENT_SIZE", "10x4097"}, BadSetting{"PELTO_CLIENT_SIZE", "10x"},
+        BadSetting{"PELTO_CLIENT_SIZE", "x10"}, BadSetting{"PELTO_CLIENT_SIZE", "10X10"},
+        BadSetting{"PELTO_CLIENT_SIZE", " 10x10"}, BadSetting{"PELTO_CLIENT_SIZE", "10x10 "},
+        BadSetting{"PELTO_CLIENT_SIZE", "10x10x10"}, BadSetting{"PELTO_CLIENT_SIZE", "-10x10"}),
     [](const ::testing::TestParamInfo<BadSetting>& param) {
       return pelto::test::SettingCaseName(param.param.variable, param.param.value);
     });

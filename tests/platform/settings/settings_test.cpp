@@ -106,6 +106,29 @@ TEST(SettingsTest, AcceptedValues) {
   EXPECT_EQ(ParseOk({{"PELTO_FRAMES", "9223372036854775806"}}).frames, 9223372036854775806L);
 }
 
+TEST(SettingsTest, ClientSizes) {
+  struct Case {
+    const char* value;  // null: unset
+    int width;
+    int height;
+  };
+  const Case cases[] = {{nullptr, 624, 441},
+                        {"1x1", 1, 1},
+                        {"4096x4096", 4096, 4096},
+                        {"320x200", 320, 200}};
+  for (const Case& c : cases) {
+    const Settings s = c.value ? ParseOk({{"PELTO_CLIENT_SIZE", c.value}}) : ParseOk({});
+    EXPECT_EQ(s.client_size.width, c.width) << (c.value ? c.value : "unset");
+    EXPECT_EQ(s.client_size.height, c.height) << (c.value ? c.value : "unset");
+  }
+  Settings s;
+  std::string error;
+  EXPECT_FALSE(Parse({{"PELTO_CLIENT_SIZE", "4096x4097"}}, &s, &error));
+  EXPECT_EQ(error,
+            "pelto: PELTO_CLIENT_SIZE=\"4096x4097\" is not usable: expected WxH, each a whole "
+            "number from 1 to 4096");
+}
+
 TEST(SettingsTest, EveryKeyName) {
   const Settings s =
       ParseOk({{"PELTO_KEYS", "left@1,right@1,up@1,down@1,a@1,z@1,space@1,escape@1"}});
