@@ -32,6 +32,7 @@
     byId('message-text').textContent = text;
     byId('message-reload').hidden = !offerReload;
     message.hidden = false;
+    pads.forEach(function (pad) { pad.hidden = true; });
     document.title = 'pelto: error';
   }
   // A bad setting: one line on the console and the page, and no run.

@@ -40,8 +40,8 @@ var peltoQuery = (function () {
     return { settings: settings, error: error };
   }
 
-  // The program names the variable and echoes its whole value; the page's
-  // user typed the parameter.
+  // The program names the variable and echoes its whole value, and may quote
+  // a part of it again; the page's user typed the parameter.
   function inQueryNames(line, settings) {
     Object.keys(kNames).forEach(function (key) {
       var value = settings[kNames[key]];
@@ -50,7 +50,7 @@ var peltoQuery = (function () {
       }
       line = line.split(kNames[key] + '=').join(key + '=');
     });
-    return line;
+    return line.replace(/"([^"]{65,})"/g, function (quoted, text) { return '"' + echo(text) + '"'; });
   }
 
   return { parse: parse, inQueryNames: inQueryNames };
