@@ -32,8 +32,10 @@ function check(ok, what) {
 
 // The message panel's text once shown, and whether it lies inside the viewport.
 async function shownMessage(page) {
-  await page.waitForFunction(() => !document.getElementById('message').hidden,
-                             { timeout: 30000 });
+  const shown = await page.waitForFunction(
+      () => document.getElementById('message')?.hidden === false,
+      { timeout: 15000 }).then(() => true, () => false);
+  if (!shown) return { text: '(no message shown)', inside: false };
   return page.evaluate(() => {
     const box = document.getElementById('message').getBoundingClientRect();
     return { text: document.getElementById('message').innerText,
@@ -115,12 +117,22 @@ async function noWebGl2() {
 async function normalLoad(browser) {
   const page = await browser.newPage();
   const problems = watchProblems(page);
-  await page.goto(`${url}?time=1000&frames=30`);
+  await page.goto(`${url}?time=1000&frames=30&stats=1`);
   const code = await waitForExit(page);
   await sleep(300);
+  // A headless browser asks for no icon, where a person's browser asks for
+  // the page's icon, or /favicon.ico without one.
+  const icon = await page.evaluate(async () => {
+    const href = document.querySelector('link[rel~=icon]')?.href || '/favicon.ico';
+    if (href.startsWith('data:')) return 'inline';
+    const response = await fetch(href);
+    return `${href}: HTTP ${response.status}`;
+  });
+  check(icon === 'inline' || icon.endsWith('HTTP 200'), `the page's icon: ${icon}`);
   check(code === 0 && problems.length === 0,
         `a normal run: exit code ${code}, problems:\n${problems.join('\n')}`);
-  console.log(`a normal run: exit code ${code}, ${problems.length} console errors or failed requests`);
+  console.log(`a normal run: exit code ${code}, ${problems.length} console errors or failed ` +
+              `requests; icon ${icon}`);
   await page.close();
 }
 
@@ -170,7 +182,7 @@ async function browserKeys(browser) {
   await page.keyboard.press('Tab');
   const after = await page.evaluate(() => ({
     focus: document.activeElement.id || document.activeElement.tagName,
-    hint: !document.getElementById('hint').hidden }));
+    hint: document.getElementById('hint')?.hidden === false }));
   check(after.focus !== 'canvas', 'Tab left the focus on the canvas');
   check(after.hint, 'the canvas lost the focus and the page does not say "click or tap to steer"');
   console.log(`keys: ${JSON.stringify(taken)}; after Tab the focus is on ${after.focus}`);
@@ -222,17 +234,26 @@ async function hiddenTab(browser) {
   await page.close();
 }
 
+// Each scenario on its own: one that throws fails and the next still runs.
+async function scenario(name, run) {
+  try {
+    await run();
+  } catch (error) {
+    failures.push(`${name}: ${error.message}`);
+  }
+}
+
 const browser = await launchBrowser();
 try {
-  await badQueries(browser);
-  await missingFiles(browser);
-  await normalLoad(browser);
-  await browserKeys(browser);
-  await lostContext(browser);
-  await hiddenTab(browser);
+  await scenario('bad queries', () => badQueries(browser));
+  await scenario('missing files', () => missingFiles(browser));
+  await scenario('a normal run', () => normalLoad(browser));
+  await scenario('the browser\'s keys', () => browserKeys(browser));
+  await scenario('a lost context', () => lostContext(browser));
+  await scenario('a hidden tab', () => hiddenTab(browser));
 } finally {
   await browser.close();
 }
-await noWebGl2();
+await scenario('no WebGL 2', noWebGl2);
 for (const failure of failures) console.error(`FAIL: ${failure}`);
 process.exit(failures.length > 0 ? 1 : 0);

@@ -73,7 +73,7 @@ try {
       const frames = view.query.match(/frames=(\d+)/)[1];
       check(logs.some((line) => line.startsWith(`log: pelto: frames=${frames} first_frame_ms=`)),
             `${label}: no stats line for ${frames} frames through console.log:\n${logs.join('\n')}`);
-      check(await page.evaluate(() => !document.getElementById('ended').hidden),
+      check(await page.evaluate(() => document.getElementById('ended')?.hidden === false),
             `${label}: the page does not say that the run has ended`);
       const fit = await checkFit(page, label);
       await saveCanvas(page, join(outDir, label));
