@@ -34,7 +34,11 @@ function peltoControls(root, press) {
     element.addEventListener('pointerdown', function (event) {
       event.preventDefault();  // no focus change, no mouse events after it
       if (heldBy[event.pointerId]) return;
-      element.setPointerCapture(event.pointerId);
+      try {
+        element.setPointerCapture(event.pointerId);  // its release comes here, wherever it is
+      } catch (e) {
+        return;  // the pointer is gone already
+      }
       hold(element, event.pointerId);
     });
     ['pointerup', 'pointercancel', 'lostpointercapture'].forEach(function (type) {

@@ -63,6 +63,16 @@
   }
   window.addEventListener('resize', fit);
   if (window.ResizeObserver) new ResizeObserver(fit).observe(stage);
+  // A new device pixel ratio (the window moved to another screen, a zoom)
+  // need not change any CSS size: watch the ratio itself.
+  function watchRatio() {
+    window.matchMedia('(resolution: ' + (window.devicePixelRatio || 1) + 'dppx)')
+        .addEventListener('change', function () {
+          fit();
+          watchRatio();
+        }, { once: true });
+  }
+  watchRatio();
   fit();
 
   function updateHint() {

@@ -1,12 +1,15 @@
 // What the page does for a person, in the system's chromium, headless:
-//   node page_behaviour.mjs URL
+//   node page_behaviour.mjs URL WEB_DIR
 // - a bad query (a bad or unknown value, a character outside printable
 //   ASCII, %00, a long value cut to 64 characters): one line naming the
 //   parameter, on the console and in the message panel, which lies inside
 //   a landscape phone's viewport, and no run;
 // - a file the server does not give (pelto.data, pelto.wasm) is named on
 //   the page; without WebGL 2 the page says so;
+// - the page opened from a file says to serve it;
 // - a normal run logs no console error and has no failed request;
+// - a resized window (or a new device pixel ratio) re-fits the canvas, whose
+//   drawing buffer follows, and the present fills it;
 // - the page keeps only the viewer's keys from the browser: Ctrl and Alt
 //   combinations and Tab reach it, a key released with Ctrl held is
 //   released, and Tab moves the focus off the canvas;
@@ -16,9 +19,9 @@ import { launchBrowser } from './launch_browser.mjs';
 import { canvasFrame, countPresents, sleep, waitForExit, waitForFirstFrame,
          watchProblems } from './page_helpers.mjs';
 
-const url = process.argv[2];
-if (!url) {
-  console.error('usage: node page_behaviour.mjs URL');
+const [url, webDir] = process.argv.slice(2);
+if (!url || !webDir) {
+  console.error('usage: node page_behaviour.mjs URL WEB_DIR');
   process.exit(2);
 }
 const landscapePhone = { width: 844, height: 390, deviceScaleFactor: 1, isMobile: true,
@@ -136,6 +139,55 @@ async function normalLoad(browser) {
   await page.close();
 }
 
+async function openedFromFile(browser) {
+  const page = await browser.newPage();
+  await page.goto(`file://${webDir}/index.html`);
+  const message = await shownMessage(page);
+  check(message.text.includes('scripts/serve-web.sh'),
+        `opened from a file: the page says "${message.text}"`);
+  console.log(`opened from a file: ${message.text.split('\n')[0]}`);
+  await page.close();
+}
+
+async function resized(browser) {
+  const page = await browser.newPage();
+  await page.goto(`${url}?time=1000`);
+  await waitForFirstFrame(page);
+  const canvasState = () => page.evaluate(() => {
+    const canvas = document.getElementById('canvas');
+    const box = canvas.getBoundingClientRect();
+    const copy = document.createElement('canvas');
+    copy.width = canvas.width;
+    copy.height = canvas.height;
+    const context = copy.getContext('2d');
+    context.drawImage(canvas, 0, 0);
+    // The bottom row is the ground: lit, never black.
+    const row = context.getImageData(0, canvas.height - 1, canvas.width, 1).data;
+    let lit = 0;
+    for (let i = 0; i < row.length; i += 4) lit += row[i] + row[i + 1] + row[i + 2] > 30 ? 1 : 0;
+    return { width: canvas.width, height: canvas.height, expectedWidth: box.width * devicePixelRatio,
+             expectedHeight: box.height * devicePixelRatio, right: box.right, bottom: box.bottom,
+             litFraction: lit / canvas.width };
+  });
+  const first = await canvasState();
+  // (Headless chromium's emulation reports a new ratio alone by no event: it
+  // comes here with a new size.)
+  for (const viewport of [{ width: 900, height: 700, deviceScaleFactor: 1 },
+                          { width: 1000, height: 760, deviceScaleFactor: 2 }]) {
+    await page.setViewport(viewport);
+    await sleep(500);
+    const now = await canvasState();
+    const label = `resized to ${viewport.width}x${viewport.height} at DPR ${viewport.deviceScaleFactor}`;
+    check(now.width !== first.width && Math.abs(now.width - now.expectedWidth) < 1 &&
+          Math.abs(now.height - now.expectedHeight) < 1 && now.right <= viewport.width &&
+          now.bottom <= viewport.height, `${label}: the canvas is ${JSON.stringify(now)}`);
+    check(now.litFraction > 0.9, `${label}: the present does not fill the canvas ` +
+          `(${now.litFraction} of the bottom row lit)`);
+    console.log(`${label}: drawing buffer ${now.width}x${now.height}`);
+  }
+  await page.close();
+}
+
 async function browserKeys(browser) {
   const page = await browser.newPage();
   await page.goto(`${url}?time=1000`);
@@ -247,7 +299,9 @@ const browser = await launchBrowser();
 try {
   await scenario('bad queries', () => badQueries(browser));
   await scenario('missing files', () => missingFiles(browser));
+  await scenario('opened from a file', () => openedFromFile(browser));
   await scenario('a normal run', () => normalLoad(browser));
+  await scenario('resized', () => resized(browser));
   await scenario('the browser\'s keys', () => browserKeys(browser));
   await scenario('a lost context', () => lostContext(browser));
   await scenario('a hidden tab', () => hiddenTab(browser));

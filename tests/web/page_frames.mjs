@@ -113,6 +113,32 @@ try {
     check(!turned.png.equals(untouched.png), 'phone: holding [data-key=right] did not turn the view');
     writeFileSync(join(outDir, 'phone.sequence'), 'PELTO_TIME=1000 PELTO_KEYS=right@1-400 PELTO_FRAMES=400\n');
     console.log(`phone: ${fit.width}x${fit.height} canvas, ${fit.cssWidth} CSS px wide`);
+
+    // Two fingers hold two keys at once; each is let go with its own finger.
+    await page.evaluate(() => {
+      window.keyCalls = [];
+      const feed = Module._pelto_web_key;
+      Module._pelto_web_key = (key, down) => {
+        window.keyCalls.push(`${key}:${down}`);
+        return feed(key, down);
+      };
+    });
+    const centre = async (key) => {
+      const b = await (await page.$(`[data-key=${key}]`)).boundingBox();
+      return [b.x + b.width / 2, b.y + b.height / 2];
+    };
+    const up = await page.touchscreen.touchStart(...(await centre('up')));
+    const left = await page.touchscreen.touchStart(...(await centre('left')));
+    await sleep(300);
+    await up.end();
+    await sleep(100);
+    await left.end();
+    await sleep(100);
+    const calls = await page.evaluate(() => window.keyCalls.join(' '));
+    // VK_UP 38, VK_LEFT 37
+    check(calls === '38:1 37:1 38:0 37:0', `phone: two fingers fed the keys as "${calls}"`);
+    check((await focused()) === before, 'phone: two fingers took the focus');
+    console.log(`phone: two fingers: ${calls}`);
   }
   await page.close();
 } finally {

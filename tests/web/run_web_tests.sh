@@ -110,7 +110,7 @@ else
   fail "the key test in the page"
 fi
 
-node "$here/page_behaviour.mjs" "$url" || fail "the page's behaviour"
+node "$here/page_behaviour.mjs" "$url" "$web" || fail "the page's behaviour"
 
 if ((failures > 0)); then
   echo "$failures browser check(s) failed" >&2
