@@ -165,6 +165,13 @@ bool ParseSettingsFrom(const EnvLookup& env, std::span<const VideoBackendEntry> 
     }
   }
 
+  if (const char* client_size = env("PELTO_CLIENT_SIZE")) {
+    if (!ParseClientSize(client_size, &s.client_size, &why)) {
+      *error = Complaint("PELTO_CLIENT_SIZE", client_size, why);
+      return false;
+    }
+  }
+
   *out = std::move(s);
   return true;
 }

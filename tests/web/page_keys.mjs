@@ -1,14 +1,16 @@
 // Presses keys in the page through the DevTools protocol (puppeteer-core
-// driving the system's chromium) and saves the frame each run ends on:
+// driving the system's chromium) and saves the frame each run ends on, as
+// page_frames.mjs does (NAME.png, NAME.size, NAME.env):
 //   node page_keys.mjs URL OUT_DIR
-// space.png: Space pressed while the canvas has the focus, then Esc;
-// unfocused.png: Space pressed while another element has the focus (it
-// must not count), then the canvas focused and Esc. Each run must end
-// through Esc with exit code 0. The caller compares the frames with native
-// ones.
-import { mkdirSync } from 'node:fs';
+// space: Space pressed while the canvas has the focus, then Esc (the
+// orthographic view); unfocused: Space pressed while another element has
+// the focus (it must not count), then the canvas focused and Esc (the
+// default view). Each run must end through Esc with exit code 0. The caller
+// compares the frames with native ones.
+import { mkdirSync, writeFileSync } from 'node:fs';
 import { join } from 'node:path';
 import { launchBrowser } from './launch_browser.mjs';
+import { saveCanvas, sleep, waitForFirstFrame } from './page_helpers.mjs';
 
 const [url, outDir] = process.argv.slice(2);
 if (!url || !outDir) {
@@ -19,24 +21,18 @@ mkdirSync(outDir, { recursive: true });
 
 const browser = await launchBrowser();
 
-const sleep = (ms) => new Promise((resolve) => setTimeout(resolve, ms));
 // The morph takes 99 frames at 60 Hz: 1.65 s.
 const kMorphMs = 2500;
 
-async function run(name, unfocused) {
+async function run(name, unfocused, nativeEnv) {
   const page = await browser.newPage();
   const console_lines = [];
   page.on('console', (message) => console_lines.push(message.text()));
   await page.goto(`${url}?time=1000`);
-  await page.waitForFunction(() => document.title === 'pelto: running', { timeout: 30000 });
+  await waitForFirstFrame(page);
   await sleep(500);  // a few frames drawn
   if (unfocused) {
-    await page.evaluate(() => {
-      const other = document.createElement('input');
-      other.id = 'elsewhere';
-      document.body.appendChild(other);
-      other.focus();
-    });
+    await page.evaluate(() => document.activeElement.blur());  // the focus on the page's body
   }
   await page.keyboard.press('Space');
   await sleep(kMorphMs);
@@ -44,9 +40,8 @@ async function run(name, unfocused) {
   await page.keyboard.press('Escape');
   await page.waitForFunction(() => window.peltoExitCode !== undefined, { timeout: 10000 });
   const code = await page.evaluate(() => window.peltoExitCode);
-  if (unfocused) await page.evaluate(() => document.getElementById('elsewhere').remove());
-  await page.screenshot({ path: join(outDir, `${name}.png`),
-                          clip: { x: 0, y: 0, width: 624, height: 441 } });
+  await saveCanvas(page, join(outDir, name));
+  writeFileSync(join(outDir, `${name}.env`), `${nativeEnv}\n`);
   await page.close();
   if (code !== 0) {
     throw new Error(`${name}: the run ended with exit code ${code}\n${console_lines.join('\n')}`);
@@ -55,8 +50,8 @@ async function run(name, unfocused) {
 }
 
 try {
-  await run('space', false);
-  await run('unfocused', true);
+  await run('space', false, 'PELTO_TIME=1000 PELTO_KEYS=space@1 PELTO_FRAMES=120');
+  await run('unfocused', true, 'PELTO_TIME=1000 PELTO_FRAMES=1');
 } finally {
   await browser.close();
 }

@@ -3,15 +3,18 @@
 # headless program:
 #   tests/web/run_web_tests.sh [WEB_BUILD_DIR] [NATIVE_BUILD_DIR]
 # (defaults build-web/ from scripts/build-web.sh and build/).
-# - three scripted views (the default view, the orthographic view after a
-#   morph, a turn) captured from the page must match the native frames of the
-#   same settings: at least 99% of pixels within 8/255 (SwiftShader and
-#   llvmpipe round differently); the stats line reaches the console;
+# - frames: the default view, the orthographic view after a morph and a turn,
+#   at device pixel ratio 1 and 2, read from the canvas's drawing buffer (its
+#   CSS box in device pixels), must match the native frames of the same
+#   settings at that client size: at least 99% of pixels within 8/255
+#   (SwiftShader and llvmpipe round differently); the stats line reaches the
+#   console. On a phone (390x844, DPR 3, touch) the canvas fits the width and
+#   holding [data-key=right] turns the view to one of the native turn's frames;
 # - keys pressed in the page (DevTools protocol): Space morphs the view while
 #   the canvas has the focus and does nothing while it has not, Esc ends the
 #   run with exit code 0 and the canvas keeps the last frame;
-# - a bad query value: one line on the page and the console naming the
-#   parameter, and no run.
+# - the page's behaviour (page_behaviour.mjs): bad queries and failures in a
+#   visible message panel, the browser's own keys, a lost context, a hidden tab.
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
 root=$(cd "$here/../.." && pwd)
@@ -49,23 +52,6 @@ done
 [[ -n $port ]] || { echo "the page server did not start" >&2; cat "$scratch/server.log" >&2; exit 1; }
 url=http://127.0.0.1:$port/index.html
 
-chromium_flags=(--headless=new --use-angle=swiftshader --enable-unsafe-swiftshader --no-first-run
-  --disable-background-networking --disable-component-update --disable-sync
-  --window-size=624,441 --virtual-time-budget=30000 --enable-logging=stderr --v=0)
-# Chromium's sandbox refuses to run as root.
-[[ $(id -u) -eq 0 ]] && chromium_flags+=(--no-sandbox)
-
-# browse NAME QUERY CHROMIUM_ARGS...: loads the page with a fresh profile;
-# its console lines go to $scratch/NAME.console.
-browse() {
-  local name=$1 query=$2
-  shift 2
-  timeout 120 chromium "${chromium_flags[@]}" --user-data-dir="$scratch/profile-$name" \
-    "$@" "$url?$query" 2>"$scratch/$name.log"
-  sed -n 's/.*:INFO:CONSOLE[^"]*"\(.*\)", source: .*/\1/p' "$scratch/$name.log" \
-    >"$scratch/$name.console"
-}
-
 failures=0
 fail() {
   echo "FAIL: $*" >&2
@@ -78,64 +64,53 @@ native_frame() {  # native_frame OUT ENV...
   (cd "$root/assets" && env PELTO_VIDEO=headless PELTO_SCREENSHOT="$out" "$@" "$native/pelto")
 }
 
-# name, page query, native settings (the same, as environment)
-views=(
-  "default|time=1000&frames=1|PELTO_TIME=1000 PELTO_FRAMES=1"
-  "ortho|time=1000&keys=space@1&frames=120|PELTO_TIME=1000 PELTO_KEYS=space@1 PELTO_FRAMES=120"
-  "turn|time=1000&keys=right@1-60&frames=60|PELTO_TIME=1000 PELTO_KEYS=right@1-60 PELTO_FRAMES=60"
-)
-for view in "${views[@]}"; do
-  IFS='|' read -r name query settings <<<"$view"
-  frames=${query##*frames=}
-  # shellcheck disable=SC2086  # the settings are words
-  native_frame "$scratch/$name.native.png" $settings
-  browse "$name" "$query&stats=1" --screenshot="$scratch/$name.page.png"
-  if ! grep -q "^pelto: frames=$frames first_frame_ms=" "$scratch/$name.console"; then
-    fail "$name: no stats line for $frames frames on the console"
-    cat "$scratch/$name.console" >&2
-  fi
-  echo -n "$name ($query): "
-  "$compare" "$scratch/$name.page.png" "$scratch/$name.native.png" ||
-    fail "$name: the page's frame is not the native one"
-done
-
-# A bad value and an unknown parameter: the line names the parameter, the
-# page shows it and nothing runs (no stats line, no canvas).
-bad_queries=(
-  'bad_frames|frames=abc&stats=1|pelto: frames="abc" is not usable: '
-  'bad_keys|keys=jump@1&stats=1|pelto: keys="jump@1" is not usable: '
-  'unknown|speed=2&stats=1|pelto: "speed" is not a setting of this page'
-)
-for entry in "${bad_queries[@]}"; do
-  IFS='|' read -r name query expected <<<"$entry"
-  browse "$name" "$query" --dump-dom >"$scratch/$name.html"
-  lines=$(grep -c '^pelto: ' "$scratch/$name.console" || true)
-  if [[ $lines -ne 1 ]] || ! grep -qF "$expected" "$scratch/$name.console"; then
-    fail "$name: expected one console line with '$expected', got:"
-    cat "$scratch/$name.console" >&2
-  fi
-  grep -qF "<p id=\"message\">$expected" "$scratch/$name.html" ||
-    fail "$name: the page does not show '$expected'"
-  grep -q '<canvas id="canvas"[^>]* hidden' "$scratch/$name.html" ||
-    fail "$name: the canvas is still shown"
-  echo "$name ($query): $(head -n1 "$scratch/$name.console")"
-done
-
-# Real keys, through the DevTools protocol.
 if [[ ! -d $here/node_modules/puppeteer-core ]]; then
   (cd "$here" && npm ci --no-audit --no-fund --loglevel=error)
 fi
+
+# Compares each NAME.png a page script saved with the native run of NAME.env
+# at the client size NAME.size, or with every frame of the run NAME.sequence.
+compare_saved() {
+  local dir=$1 png name size
+  for png in "$dir"/*.png; do
+    [[ $png == *.native*.png ]] && continue
+    name=${png%.png}
+    size=$(cat "$name.size")
+    if [[ -f $name.env ]]; then
+      # shellcheck disable=SC2046  # the settings are words
+      native_frame "$name.native.png" PELTO_CLIENT_SIZE="$size" $(cat "$name.env")
+      echo -n "$(basename "$name") ($size, $(cat "$name.env")): "
+      "$compare" "$png" "$name.native.png" || fail "$(basename "$name"): the page's frame is not the native one"
+    elif [[ -f $name.sequence ]]; then
+      mkdir -p "$name.native"
+      # shellcheck disable=SC2046
+      native_frame "$name.native/%d.png" PELTO_CLIENT_SIZE="$size" $(cat "$name.sequence")
+      local k matched=
+      for k in $(seq "$(ls "$name.native" | wc -l)"); do
+        if "$compare" "$png" "$name.native/$k.png" >/dev/null 2>&1; then
+          matched=$k
+          break
+        fi
+      done
+      if [[ -n $matched ]]; then
+        echo "$(basename "$name") ($size): native frame $matched of $(cat "$name.sequence")"
+      else
+        fail "$(basename "$name"): the page's frame is none of the native frames of $(cat "$name.sequence")"
+      fi
+    fi
+  done
+}
+
+node "$here/page_frames.mjs" "$url" "$scratch/frames" || fail "the frames in the page"
+compare_saved "$scratch/frames"
+
 if node "$here/page_keys.mjs" "$url" "$scratch/keys"; then
-  native_frame "$scratch/keys.default.png" PELTO_TIME=1000 PELTO_FRAMES=1
-  echo -n "Space with the focus, then Esc (the orthographic view): "
-  "$compare" "$scratch/keys/space.png" "$scratch/ortho.native.png" ||
-    fail "Space pressed in the page did not morph the view"
-  echo -n "Space without the focus, then Esc (the default view): "
-  "$compare" "$scratch/keys/unfocused.png" "$scratch/keys.default.png" ||
-    fail "Space counted while the canvas did not have the focus"
+  compare_saved "$scratch/keys"
 else
   fail "the key test in the page"
 fi
+
+node "$here/page_behaviour.mjs" "$url" "$web" || fail "the page's behaviour"
 
 if ((failures > 0)); then
   echo "$failures browser check(s) failed" >&2

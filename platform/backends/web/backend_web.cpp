@@ -1,16 +1,23 @@
 // The web window backend, for the browser build: the page's canvas is the
-// client area of the program's window, and the page's keyboard its input,
-// through Emscripten's html5 API. The GL surface is a WebGL 2 context on the
-// canvas.
+// client area of the program's window, and the page's keyboard and on-screen
+// controls its input, through Emscripten's html5 API and one exported
+// function. The GL surface is a WebGL 2 context on the canvas.
 //
-// Supported: one window that owns the canvas (the first one opened; the
-// canvas has the client size of a recorded window, win32/recorded_windows.h);
-// key presses and releases as WM_KEYDOWN/WM_KEYUP for the keys of the
-// KeyboardEvent.code table, only while the canvas has the focus (the events
-// are registered on the canvas); losing the focus releases held keys.
-// Further windows are records without a canvas, as headless.
-// Not supported: resizing, moving, minimising, the close box (a page has
-// none), mouse input.
+// Supported: one window that owns the canvas (the first one opened). The
+// page sizes the canvas: its drawing buffer is its CSS box in device pixels,
+// and that is the client area, read when asked; a change is reported as a
+// resize (the back buffer keeps the size the device was made with and the
+// present stretches it, as for a resized desktop window). Key presses and
+// releases as WM_KEYDOWN/WM_KEYUP for the keys of the KeyboardEvent.code
+// table while the canvas has the focus (the events are registered on the
+// canvas); only the viewer's own keys are kept from the browser, so Tab and
+// its shortcuts still work. Losing the focus releases held keys. The page's
+// on-screen controls hold keys through pelto_web_key(), whatever has the
+// focus. While the page is hidden, presents wait, so frames do not advance.
+// Further windows are records without a canvas (win32/recorded_windows.h),
+// as headless.
+// Not supported: moving, minimising, the close box (a page has none), mouse
+// input.
 //
 // The viewer's message loop never returns to the browser, so presenting
 // does: Swap suspends the program (Asyncify), for one turn of the browser's
@@ -32,6 +39,16 @@ namespace pelto::platform {
 namespace {
 
 constexpr const char* kCanvas = "#canvas";
+// How often a present in a hidden page looks whether it is shown again
+// (browsers run a hidden page's timers once a second at most anyway).
+constexpr unsigned kHiddenPollMs = 100;
+
+EM_JS(int, PageIsHidden, (), { return document.hidden ? 1 : 0; });
+
+// Tells the page that a frame is on the canvas (it stops saying "loading").
+EM_JS(void, TellPageFirstFrame, (), {
+  if (Module['peltoFirstFrame']) Module['peltoFirstFrame']();
+});
 
 class WebGlSurface final : public GlSurface {
  public:
@@ -58,6 +75,13 @@ class WebGlSurface final : public GlSurface {
   // the ones after it. (Animation frames would follow the real display, but
   // they do not advance under a headless browser's virtual clock.)
   void Swap() override {
+    if (!presented_) {
+      presented_ = true;
+      TellPageFirstFrame();
+    }
+    // A hidden tab draws nothing: the frame after this one waits until the
+    // page is shown again.
+    while (PageIsHidden()) emscripten_sleep(kHiddenPollMs);
     if (!vsync_) {
       emscripten_sleep(0);
       return;
@@ -79,6 +103,7 @@ class WebGlSurface final : public GlSurface {
 
   EMSCRIPTEN_WEBGL_CONTEXT_HANDLE context_;
   bool vsync_ = true;
+  bool presented_ = false;
   double grid_origin_ms_ = -1;  // the first vsync present
 };
 
@@ -88,15 +113,25 @@ struct PendingKey {
   bool repeat;
 };
 
+class WebBackend;
+WebBackend* the_backend = nullptr;  // for the page's on-screen controls
+
 class WebBackend final : public WindowBackend {
  public:
   WebBackend() {
-    emscripten_set_canvas_element_size(kCanvas, kRecordedClientWidth, kRecordedClientHeight);
-    emscripten_set_element_css_size(kCanvas, kRecordedClientWidth, kRecordedClientHeight);
     emscripten_set_keydown_callback(kCanvas, this, false, &WebBackend::OnKeyEvent);
     emscripten_set_keyup_callback(kCanvas, this, false, &WebBackend::OnKeyEvent);
     emscripten_set_blur_callback(kCanvas, this, false, &WebBackend::OnBlur);
+    the_backend = this;
   }
+  ~WebBackend() override {
+    if (the_backend == this) the_backend = nullptr;
+  }
+  WebBackend(const WebBackend&) = delete;
+  WebBackend& operator=(const WebBackend&) = delete;
+
+  // A key held or let go on the page's on-screen controls.
+  void OnControlKey(int virtual_key, bool down) { keys_.push_back({virtual_key, down, false}); }
 
   bool OpenWindow(HWND hwnd, const WindowParams& params, std::string*) override {
     windows_.Open(hwnd, params);
@@ -110,80 +145,102 @@ class WebBackend final : public WindowBackend {
   void SetVisible(HWND, bool) override {}
   void Minimize(HWND) override {}
 
-  void GetClientSize(HWND, int* width, int* height) override {
+  void GetClientSize(HWND, int* width, int* height) override { CanvasSize(width, height); }
+} void GetWindowRect(HWND hwnd, RECT* rect) override {
+  *rect = windows_.WindowRect(hwnd);
+}
+
+void PumpEvents(BackendEvents& events) override {
+  std::vector<PendingKey> keys;
+  keys.swap(keys_);
+  const bool lost = focus_lost_;
+  focus_lost_ = false;
+  if (canvas_window_ == nullptr) return;
+  int width = 0;
+  int height = 0;
+  CanvasSize(&width, &height);
+  if (width != reported_width_ || height != reported_height_) {
+    if (reported_width_ != 0) events.OnResized(canvas_window_, width, height, false);
+    reported_width_ = width;
+    reported_height_ = height;
+  }
+  for (const PendingKey& key : keys) {
+    events.OnKey(canvas_window_, key.virtual_key, key.down, key.repeat);
+  }
+  if (lost) events.OnFocusLost(canvas_window_);
+}
+// Gives the browser the time: events can only arrive while the program
+// is suspended.
+void WaitForEvents(int timeout_ms) override { emscripten_sleep(timeout_ms > 0 ? timeout_ms : 0); }
+
+std::unique_ptr<GlSurface> CreateGlSurface(HWND hwnd, std::string* error) override {
+  if (!windows_.Contains(hwnd)) {
+    *error = "no such window";
+    return nullptr;
+  }
+  if (hwnd != canvas_window_) {
+    *error = "the page has one canvas, and another window owns it";
+    return nullptr;
+  }
+  EmscriptenWebGLContextAttributes attributes;
+  emscripten_webgl_init_context_attributes(&attributes);
+  attributes.majorVersion = 2;
+  attributes.minorVersion = 0;
+  // The device draws into its own back buffer and copies it here: the
+  // canvas needs no depth and no multisampling (a copy into a multisampled
+  // buffer is not allowed), and it is opaque like a window.
+  attributes.alpha = false;
+  attributes.depth = false;
+  attributes.stencil = false;
+  attributes.antialias = false;
+  attributes.preserveDrawingBuffer = true;  // the last frame stays after the run
+  const EMSCRIPTEN_WEBGL_CONTEXT_HANDLE context =
+      emscripten_webgl_create_context(kCanvas, &attributes);
+  if (context <= 0) {
+    *error = "the browser cannot make a WebGL 2 context on the canvas";
+    return nullptr;
+  }
+  if (emscripten_webgl_make_context_current(context) != EMSCRIPTEN_RESULT_SUCCESS) {
+    emscripten_webgl_destroy_context(context);
+    *error = "the WebGL 2 context cannot be made current";
+    return nullptr;
+  }
+  return std::make_unique<WebGlSurface>(context);
+}
+int RefreshRateHz() override { return 0; }
+
+private:
+// The canvas's drawing buffer, which the page keeps at its CSS box in
+// device pixels.
+static void CanvasSize(int* width, int* height) {
+  if (emscripten_get_canvas_element_size(kCanvas, width, height) != EMSCRIPTEN_RESULT_SUCCESS ||
+      *width <= 0 || *height <= 0) {
     *width = kRecordedClientWidth;
     *height = kRecordedClientHeight;
   }
-  void GetWindowRect(HWND hwnd, RECT* rect) override { *rect = windows_.WindowRect(hwnd); }
+}
 
-  void PumpEvents(BackendEvents& events) override {
-    std::vector<PendingKey> keys;
-    keys.swap(keys_);
-    const bool lost = focus_lost_;
-    focus_lost_ = false;
-    if (canvas_window_ == nullptr) return;
-    for (const PendingKey& key : keys) {
-      events.OnKey(canvas_window_, key.virtual_key, key.down, key.repeat);
-    }
-    if (lost) events.OnFocusLost(canvas_window_);
-  }
-  // Gives the browser the time: events can only arrive while the program
-  // is suspended.
-  void WaitForEvents(int timeout_ms) override { emscripten_sleep(timeout_ms > 0 ? timeout_ms : 0); }
+// Every known key goes to the key state, releases whatever modifiers are
+// held; only the viewer's own keys are kept from the browser.
+static EM_BOOL OnKeyEvent(int type, const EmscriptenKeyboardEvent* event, void* self) {
+  const int vk = VirtualKeyForDomCode(event->code);
+  if (vk == 0) return EM_FALSE;
+  static_cast<WebBackend*>(self)->keys_.push_back(
+      {vk, type == EMSCRIPTEN_EVENT_KEYDOWN, event->repeat != 0});
+  const bool combination = event->ctrlKey || event->altKey || event->metaKey;
+  return PageTakesKey(vk, combination) ? EM_TRUE : EM_FALSE;
+}
+static EM_BOOL OnBlur(int, const EmscriptenFocusEvent*, void* self) {
+  static_cast<WebBackend*>(self)->focus_lost_ = true;
+  return EM_FALSE;
+}
 
-  std::unique_ptr<GlSurface> CreateGlSurface(HWND hwnd, std::string* error) override {
-    if (!windows_.Contains(hwnd)) {
-      *error = "no such window";
-      return nullptr;
-    }
-    if (hwnd != canvas_window_) {
-      *error = "the page has one canvas, and another window owns it";
-      return nullptr;
-    }
-    EmscriptenWebGLContextAttributes attributes;
-    emscripten_webgl_init_context_attributes(&attributes);
-    attributes.majorVersion = 2;
-    attributes.minorVersion = 0;
-    // The device draws into its own back buffer and copies it here: the
-    // canvas needs no depth and no multisampling (a copy into a multisampled
-    // buffer is not allowed), and it is opaque like a window.
-    attributes.alpha = false;
-    attributes.depth = false;
-    attributes.stencil = false;
-    attributes.antialias = false;
-    attributes.preserveDrawingBuffer = true;  // the last frame stays after the run
-    const EMSCRIPTEN_WEBGL_CONTEXT_HANDLE context =
-        emscripten_webgl_create_context(kCanvas, &attributes);
-    if (context <= 0) {
-      *error = "the browser cannot make a WebGL 2 context on the canvas";
-      return nullptr;
-    }
-    if (emscripten_webgl_make_context_current(context) != EMSCRIPTEN_RESULT_SUCCESS) {
-      emscripten_webgl_destroy_context(context);
-      *error = "the WebGL 2 context cannot be made current";
-      return nullptr;
-    }
-    return std::make_unique<WebGlSurface>(context);
-  }
-  int RefreshRateHz() override { return 0; }
-
- private:
-  static EM_BOOL OnKeyEvent(int type, const EmscriptenKeyboardEvent* event, void* self) {
-    const int vk = VirtualKeyForDomCode(event->code);
-    if (vk == 0) return EM_FALSE;  // not ours: the page keeps its default action
-    static_cast<WebBackend*>(self)->keys_.push_back(
-        {vk, type == EMSCRIPTEN_EVENT_KEYDOWN, event->repeat != 0});
-    return EM_TRUE;  // no scrolling on arrows and space
-  }
-  static EM_BOOL OnBlur(int, const EmscriptenFocusEvent*, void* self) {
-    static_cast<WebBackend*>(self)->focus_lost_ = true;
-    return EM_FALSE;
-  }
-
-  RecordedWindows windows_;
-  HWND canvas_window_ = nullptr;
-  std::vector<PendingKey> keys_;  // arrived since the last PumpEvents
-  bool focus_lost_ = false;
+RecordedWindows windows_;
+HWND canvas_window_ = nullptr;
+std::vector<PendingKey> keys_;  // arrived since the last PumpEvents
+bool focus_lost_ = false;
+int reported_width_ = 0;  // the client size the viewer last heard of
+int reported_height_ = 0;
 };
 
 }  // namespace
@@ -193,3 +250,12 @@ std::unique_ptr<WindowBackend> StartWebBackend(const WindowParams&, std::string*
 }
 
 }  // namespace pelto::platform
+
+// Called by the page's on-screen controls: holds (down != 0) or lets go a
+// steering key (a virtual-key code). Other codes are ignored.
+extern "C" EMSCRIPTEN_KEEPALIVE void pelto_web_key(int virtual_key, int down) {
+  using namespace pelto::platform;
+  if (the_backend != nullptr && PageTakesKey(virtual_key, false)) {
+    the_backend->OnControlKey(virtual_key, down != 0);
+  }
+}

@@ -36,4 +36,21 @@ int VirtualKeyForDomCode(std::string_view code) {
   return 0;
 }
 
+bool PageTakesKey(int virtual_key, bool with_ctrl_alt_or_meta) {
+  if (with_ctrl_alt_or_meta) return false;
+  switch (virtual_key) {
+    case VK_LEFT:
+    case VK_RIGHT:
+    case VK_UP:
+    case VK_DOWN:
+    case 'A':
+    case 'Z':
+    case VK_SPACE:
+    case VK_ESCAPE:
+      return true;
+    default:
+      return false;
+  }
+}
+
 }  // namespace pelto::platform

@@ -11,6 +11,11 @@ namespace pelto::platform {
 // "KeyA" or "Digit1", or 0 for a key the table does not know.
 int VirtualKeyForDomCode(std::string_view code);
 
+// Whether the page takes a key press from the browser (preventDefault): only
+// the keys the viewer steers with (arrows, A, Z, Space, Esc), and only without
+// Ctrl, Alt or Meta, so Tab, the F-keys and the browser's shortcuts still work.
+bool PageTakesKey(int virtual_key, bool with_ctrl_alt_or_meta);
+
 }  // namespace pelto::platform
 
 #endif  // PELTO_PLATFORM_BACKENDS_WEB_WEB_KEYMAP_H_

@@ -35,5 +35,16 @@ TEST(WebKeymapTest, UnknownCodesAreNotKeys) {
   }
 }
 
+TEST(WebKeymapTest, PageTakesOnlyTheSteeringKeysAndNoCombinations) {
+  for (int vk : {VK_LEFT, VK_RIGHT, VK_UP, VK_DOWN, int{'A'}, int{'Z'}, VK_SPACE, VK_ESCAPE}) {
+    EXPECT_TRUE(PageTakesKey(vk, false)) << vk;
+    EXPECT_FALSE(PageTakesKey(vk, true)) << vk << " with Ctrl, Alt or Meta";
+  }
+  for (int vk : {VK_TAB, VK_RETURN, VK_BACK, VK_SHIFT, VK_CONTROL, VK_MENU, int{'F'}, int{'R'},
+                 int{'0'}, 0}) {
+    EXPECT_FALSE(PageTakesKey(vk, false)) << vk;
+  }
+}
+
 }  // namespace
 }  // namespace pelto::platform

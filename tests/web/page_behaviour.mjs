@@ -1,0 +1,313 @@
+// What the page does for a person, in the system's chromium, headless:
+//   node page_behaviour.mjs URL WEB_DIR
+// - a bad query (a bad or unknown value, a character outside printable
+//   ASCII, %00, a long value cut to 64 characters): one line naming the
+//   parameter, on the console and in the message panel, which lies inside
+//   a landscape phone's viewport, and no run;
+// - a file the server does not give (pelto.data, pelto.wasm) is named on
+//   the page; without WebGL 2 the page says so;
+// - the page opened from a file says to serve it;
+// - a normal run logs no console error and has no failed request;
+// - a resized window (or a new device pixel ratio) re-fits the canvas, whose
+//   drawing buffer follows, and the present fills it;
+// - the page keeps only the viewer's keys from the browser: Ctrl and Alt
+//   combinations and Tab reach it, a key released with Ctrl held is
+//   released, and Tab moves the focus off the canvas;
+// - a lost WebGL context is said on the page, and so is its return;
+// - a hidden tab presents no frame, and presents again once shown.
+import { launchBrowser } from './launch_browser.mjs';
+import { canvasFrame, countPresents, sleep, waitForExit, waitForFirstFrame,
+         watchProblems } from './page_helpers.mjs';
+
+const [url, webDir] = process.argv.slice(2);
+if (!url || !webDir) {
+  console.error('usage: node page_behaviour.mjs URL WEB_DIR');
+  process.exit(2);
+}
+const landscapePhone = { width: 844, height: 390, deviceScaleFactor: 1, isMobile: true,
+                         hasTouch: true };
+
+const failures = [];
+function check(ok, what) {
+  if (!ok) failures.push(what);
+  return ok;
+}
+
+// The message panel's text once shown, and whether it lies inside the viewport.
+async function shownMessage(page) {
+  const shown = await page.waitForFunction(
+      () => document.getElementById('message')?.hidden === false,
+      { timeout: 15000 }).then(() => true, () => false);
+  if (!shown) return { text: '(no message shown)', inside: false };
+  return page.evaluate(() => {
+    const box = document.getElementById('message').getBoundingClientRect();
+    return { text: document.getElementById('message').innerText,
+             inside: box.width > 0 && box.left >= 0 && box.top >= 0 &&
+                     box.right <= window.innerWidth && box.bottom <= window.innerHeight };
+  });
+}
+
+async function badQueries(browser) {
+  const long = 'x'.repeat(100);
+  const cases = [
+    ['frames=abc', 'pelto: frames="abc" is not usable: '],
+    ['frames=%C4%B1', 'pelto: frames="%C4%B1" is not usable: only printable ASCII'],
+    ['keys=right@1%00,left@2', 'pelto: keys="right@1%00,left@2" is not usable: only printable'],
+    ['time=1%0A2', 'pelto: time="1%0A2" is not usable: '],
+    [`keys=${long}`, `pelto: keys="${'x'.repeat(64)}…" is not usable: `],
+    ['speed=2', 'pelto: "speed" is not a setting of this page'],
+  ];
+  for (const [query, expected] of cases) {
+    const page = await browser.newPage();
+    await page.setViewport(landscapePhone);
+    const lines = [];
+    page.on('console', (message) => {
+      if (message.text().startsWith('pelto: ')) lines.push(message.text());
+    });
+    await page.goto(`${url}?${query}`);
+    const message = await shownMessage(page);
+    await sleep(300);  // a line logged late would count
+    check(message.text.includes(expected), `?${query}: the page says "${message.text}", ` +
+          `not "${expected}"`);
+    check(message.inside, `?${query}: the message is not inside the 844x390 viewport`);
+    check(lines.length === 1 && lines[0].startsWith(expected),
+          `?${query}: expected one console line "${expected}…", got ${JSON.stringify(lines)}`);
+    check(!/x{65}/.test(lines.join('\n') + message.text),
+          `?${query}: a value echoed past 64 characters`);
+    check(await page.evaluate(() => document.getElementById('canvas').hidden),
+          `?${query}: the canvas is still shown`);
+    console.log(`?${query}: ${lines[0]}`);
+    await page.close();
+  }
+}
+
+async function missingFiles(browser) {
+  for (const file of ['pelto.data', 'pelto.wasm']) {
+    const page = await browser.newPage();
+    await page.setViewport(landscapePhone);
+    await page.setRequestInterception(true);
+    page.on('request', (request) => {
+      if (new URL(request.url()).pathname.endsWith(`/${file}`)) {
+        request.respond({ status: 404, contentType: 'text/plain', body: 'not here' });
+      } else {
+        request.continue();
+      }
+    });
+    await page.goto(`${url}?time=1000`);
+    const message = await shownMessage(page);
+    check(message.text.includes(`could not load ${file}`) && message.inside,
+          `${file} missing: the page says "${message.text}" (inside: ${message.inside})`);
+    console.log(`${file} missing: ${message.text.split('\n').join(' / ')}`);
+    await page.close();
+  }
+}
+
+async function noWebGl2() {
+  const browser = await launchBrowser(['--disable-webgl2']);
+  try {
+    const page = await browser.newPage();
+    await page.setViewport(landscapePhone);
+    await page.goto(`${url}?time=1000`);
+    const message = await shownMessage(page);
+    check(message.text.includes('no WebGL 2') && message.inside,
+          `--disable-webgl2: the page says "${message.text}" (inside: ${message.inside})`);
+    console.log(`--disable-webgl2: ${message.text.split('\n')[0]}`);
+  } finally {
+    await browser.close();
+  }
+}
+
+async function normalLoad(browser) {
+  const page = await browser.newPage();
+  const problems = watchProblems(page);
+  await page.goto(`${url}?time=1000&frames=30&stats=1`);
+  const code = await waitForExit(page);
+  await sleep(300);
+  // A headless browser asks for no icon, where a person's browser asks for
+  // the page's icon, or /favicon.ico without one.
+  const icon = await page.evaluate(async () => {
+    const href = document.querySelector('link[rel~=icon]')?.href || '/favicon.ico';
+    if (href.startsWith('data:')) return 'inline';
+    const response = await fetch(href);
+    return `${href}: HTTP ${response.status}`;
+  });
+  check(icon === 'inline' || icon.endsWith('HTTP 200'), `the page's icon: ${icon}`);
+  check(code === 0 && problems.length === 0,
+        `a normal run: exit code ${code}, problems:\n${problems.join('\n')}`);
+  console.log(`a normal run: exit code ${code}, ${problems.length} console errors or failed ` +
+              `requests; icon ${icon}`);
+  await page.close();
+}
+
+async function openedFromFile(browser) {
+  const page = await browser.newPage();
+  await page.goto(`file://${webDir}/index.html`);
+  const message = await shownMessage(page);
+  check(message.text.includes('scripts/serve-web.sh'),
+        `opened from a file: the page says "${message.text}"`);
+  console.log(`opened from a file: ${message.text.split('\n')[0]}`);
+  await page.close();
+}
+
+async function resized(browser) {
+  const page = await browser.newPage();
+  await page.goto(`${url}?time=1000`);
+  await waitForFirstFrame(page);
+  const canvasState = () => page.evaluate(() => {
+    const canvas = document.getElementById('canvas');
+    const box = canvas.getBoundingClientRect();
+    const copy = document.createElement('canvas');
+    copy.width = canvas.width;
+    copy.height = canvas.height;
+    const context = copy.getContext('2d');
+    context.drawImage(canvas, 0, 0);
+    // The bottom row is the ground: lit, never black.
+    const row = context.getImageData(0, canvas.height - 1, canvas.width, 1).data;
+    let lit = 0;
+    for (let i = 0; i < row.length; i += 4) lit += row[i] + row[i + 1] + row[i + 2] > 30 ? 1 : 0;
+    return { width: canvas.width, height: canvas.height, expectedWidth: box.width * devicePixelRatio,
+             expectedHeight: box.height * devicePixelRatio, right: box.right, bottom: box.bottom,
+             litFraction: lit / canvas.width };
+  });
+  const first = await canvasState();
+  // (Headless chromium's emulation reports a new ratio alone by no event: it
+  // comes here with a new size.)
+  for (const viewport of [{ width: 900, height: 700, deviceScaleFactor: 1 },
+                          { width: 1000, height: 760, deviceScaleFactor: 2 }]) {
+    await page.setViewport(viewport);
+    await sleep(500);
+    const now = await canvasState();
+    const label = `resized to ${viewport.width}x${viewport.height} at DPR ${viewport.deviceScaleFactor}`;
+    check(now.width !== first.width && Math.abs(now.width - now.expectedWidth) < 1 &&
+          Math.abs(now.height - now.expectedHeight) < 1 && now.right <= viewport.width &&
+          now.bottom <= viewport.height, `${label}: the canvas is ${JSON.stringify(now)}`);
+    check(now.litFraction > 0.9, `${label}: the present does not fill the canvas ` +
+          `(${now.litFraction} of the bottom row lit)`);
+    console.log(`${label}: drawing buffer ${now.width}x${now.height}`);
+  }
+  await page.close();
+}
+
+async function browserKeys(browser) {
+  const page = await browser.newPage();
+  await page.goto(`${url}?time=1000`);
+  await waitForFirstFrame(page);
+  await page.evaluate(() => {
+    window.taken = {};
+    window.addEventListener('keydown', (event) => {
+      const name = (event.ctrlKey ? 'Ctrl+' : '') + (event.altKey ? 'Alt+' : '') + event.code;
+      window.taken[name] = event.defaultPrevented;
+    });
+  });
+  const presses = [
+    [[], 'ArrowUp', true], [[], 'KeyA', true],
+    [['Control'], 'KeyF', false], [['Control'], 'KeyR', false], [['Control'], 'ArrowLeft', false],
+    [['Alt'], 'KeyZ', false], [[], 'F1', false], [[], 'Enter', false],
+  ];
+  for (const [modifiers, key] of presses) {
+    for (const modifier of modifiers) await page.keyboard.down(modifier);
+    await page.keyboard.press(key);
+    for (const modifier of modifiers) await page.keyboard.up(modifier);
+  }
+  const taken = await page.evaluate(() => window.taken);
+  for (const [modifiers, key, expected] of presses) {
+    const name = modifiers.map((modifier) => `${modifier === 'Control' ? 'Ctrl' : modifier}+`)
+        .join('') + key;
+    check(taken[name] === expected, `${name}: taken from the browser ${taken[name]}, ` +
+          `expected ${expected}`);
+  }
+
+  // Right released while Ctrl is held: the view must stop turning.
+  const before = await canvasFrame(page);
+  await page.keyboard.down('ArrowRight');
+  await sleep(300);
+  await page.keyboard.down('Control');
+  await page.keyboard.up('ArrowRight');
+  await page.keyboard.up('Control');
+  await sleep(200);
+  const released = await canvasFrame(page);
+  await sleep(500);
+  const later = await canvasFrame(page);
+  check(!released.png.equals(before.png), 'Right held: the view did not turn');
+  check(released.png.equals(later.png), 'Right released with Ctrl held: the view kept turning');
+
+  await page.keyboard.press('Tab');
+  const after = await page.evaluate(() => ({
+    focus: document.activeElement.id || document.activeElement.tagName,
+    hint: document.getElementById('hint')?.hidden === false }));
+  check(after.focus !== 'canvas', 'Tab left the focus on the canvas');
+  check(after.hint, 'the canvas lost the focus and the page does not say "click or tap to steer"');
+  console.log(`keys: ${JSON.stringify(taken)}; after Tab the focus is on ${after.focus}`);
+  await page.close();
+}
+
+async function lostContext(browser) {
+  const page = await browser.newPage();
+  await page.goto(`${url}?time=1000`);
+  await waitForFirstFrame(page);
+  await page.evaluate(() => {
+    window.loseContext = document.getElementById('canvas').getContext('webgl2')
+        .getExtension('WEBGL_lose_context');
+    window.loseContext.loseContext();
+  });
+  const lost = await shownMessage(page);
+  check(/context was lost/.test(lost.text), `a lost context: the page says "${lost.text}"`);
+  await page.evaluate(() => window.loseContext.restoreContext());
+  await page.waitForFunction(() => /given the WebGL context back/.test(
+      document.getElementById('message').innerText), { timeout: 10000 }).catch(() => {
+    failures.push('a restored context: the page does not say so');
+  });
+  console.log(`a lost context: ${lost.text.split('\n')[0]}`);
+  await page.close();
+}
+
+async function hiddenTab(browser) {
+  const page = await browser.newPage();
+  await countPresents(page);
+  await page.goto(`${url}?time=1000`);
+  await waitForFirstFrame(page);
+  await sleep(300);
+  const other = await browser.newPage();
+  await other.bringToFront();
+  await sleep(300);  // a present already under way may finish
+  const hidden = await page.evaluate(() => document.hidden);
+  const start = await page.evaluate(() => window.presents);
+  await sleep(2000);
+  const end = await page.evaluate(() => window.presents);
+  await page.bringToFront();
+  await sleep(1000);
+  const shown = await page.evaluate(() => window.presents);
+  if (check(hidden, 'another tab in front: the page was not hidden (the test cannot tell)')) {
+    check(end === start, `a hidden tab presented ${end - start} frames in 2 s`);
+    check(shown > end, 'the tab shown again presents no frame');
+  }
+  console.log(`hidden tab: ${end - start} presents in 2 s; ${shown - end} in 1 s once shown`);
+  await other.close();
+  await page.close();
+}
+
+// Each scenario on its own: one that throws fails and the next still runs.
+async function scenario(name, run) {
+  try {
+    await run();
+  } catch (error) {
+    failures.push(`${name}: ${error.message}`);
+  }
+}
+
+const browser = await launchBrowser();
+try {
+  await scenario('bad queries', () => badQueries(browser));
+  await scenario('missing files', () => missingFiles(browser));
+  await scenario('opened from a file', () => openedFromFile(browser));
+  await scenario('a normal run', () => normalLoad(browser));
+  await scenario('resized', () => resized(browser));
+  await scenario('the browser\'s keys', () => browserKeys(browser));
+  await scenario('a lost context', () => lostContext(browser));
+  await scenario('a hidden tab', () => hiddenTab(browser));
+} finally {
+  await browser.close();
+}
+await scenario('no WebGL 2', noWebGl2);
+for (const failure of failures) console.error(`FAIL: ${failure}`);
+process.exit(failures.length > 0 ? 1 : 0);

@@ -1,0 +1,62 @@
+// What the page tests share: waiting for the page's states, reading the
+// canvas's drawing buffer (not a screenshot: overlays and the browser's
+// scaling stay out of it), and counting presents.
+import { writeFileSync } from 'node:fs';
+
+export const sleep = (ms) => new Promise((resolve) => setTimeout(resolve, ms));
+
+// The first frame is on the canvas: the page stops saying "Loading…".
+export async function waitForFirstFrame(page) {
+  await page.waitForFunction(() => document.getElementById('loading')?.hidden !== false &&
+                                   document.title === 'pelto: running', { timeout: 30000 });
+  await sleep(100);  // a page that says nothing of loading has drawn a frame by now
+}
+
+export async function waitForExit(page, timeout = 60000) {
+  await page.waitForFunction(() => window.peltoExitCode !== undefined, { timeout });
+  return page.evaluate(() => window.peltoExitCode);
+}
+
+// The canvas's pixels as PNG bytes, and its drawing buffer's size.
+export async function canvasFrame(page) {
+  const { data, width, height } = await page.evaluate(() => {
+    const canvas = document.getElementById('canvas');
+    return { data: canvas.toDataURL('image/png'), width: canvas.width, height: canvas.height };
+  });
+  return { png: Buffer.from(data.split(',')[1], 'base64'), width, height };
+}
+
+// Saves the canvas as PATH.png with its size in PATH.size ("WxH").
+export async function saveCanvas(page, path) {
+  const frame = await canvasFrame(page);
+  writeFileSync(`${path}.png`, frame.png);
+  writeFileSync(`${path}.size`, `${frame.width}x${frame.height}\n`);
+  return frame;
+}
+
+// Counts the copies of the back buffer to the canvas (one per present) in
+// window.presents, from before the page's own scripts run.
+export async function countPresents(page) {
+  await page.evaluateOnNewDocument(() => {
+    window.presents = 0;
+    const blit = WebGL2RenderingContext.prototype.blitFramebuffer;
+    WebGL2RenderingContext.prototype.blitFramebuffer = function (...args) {
+      window.presents += 1;
+      return blit.apply(this, args);
+    };
+  });
+}
+
+// Collects console errors and failed requests of a page.
+export function watchProblems(page) {
+  const problems = [];
+  page.on('console', (message) => {
+    if (message.type() === 'error') problems.push(`console error: ${message.text()}`);
+  });
+  page.on('pageerror', (error) => problems.push(`page error: ${error.message}`));
+  page.on('requestfailed', (request) => problems.push(`failed request: ${request.url()}`));
+  page.on('response', (response) => {
+    if (response.status() >= 400) problems.push(`HTTP ${response.status()}: ${response.url()}`);
+  });
+  return problems;
+}
