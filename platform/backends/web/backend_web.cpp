@@ -146,101 +146,99 @@ class WebBackend final : public WindowBackend {
   void Minimize(HWND) override {}
 
   void GetClientSize(HWND, int* width, int* height) override { CanvasSize(width, height); }
-} void GetWindowRect(HWND hwnd, RECT* rect) override {
-  *rect = windows_.WindowRect(hwnd);
-}
+  void GetWindowRect(HWND hwnd, RECT* rect) override { *rect = windows_.WindowRect(hwnd); }
 
-void PumpEvents(BackendEvents& events) override {
-  std::vector<PendingKey> keys;
-  keys.swap(keys_);
-  const bool lost = focus_lost_;
-  focus_lost_ = false;
-  if (canvas_window_ == nullptr) return;
-  int width = 0;
-  int height = 0;
-  CanvasSize(&width, &height);
-  if (width != reported_width_ || height != reported_height_) {
-    if (reported_width_ != 0) events.OnResized(canvas_window_, width, height, false);
-    reported_width_ = width;
-    reported_height_ = height;
+  void PumpEvents(BackendEvents& events) override {
+    std::vector<PendingKey> keys;
+    keys.swap(keys_);
+    const bool lost = focus_lost_;
+    focus_lost_ = false;
+    if (canvas_window_ == nullptr) return;
+    int width = 0;
+    int height = 0;
+    CanvasSize(&width, &height);
+    if (width != reported_width_ || height != reported_height_) {
+      if (reported_width_ != 0) events.OnResized(canvas_window_, width, height, false);
+      reported_width_ = width;
+      reported_height_ = height;
+    }
+    for (const PendingKey& key : keys) {
+      events.OnKey(canvas_window_, key.virtual_key, key.down, key.repeat);
+    }
+    if (lost) events.OnFocusLost(canvas_window_);
   }
-  for (const PendingKey& key : keys) {
-    events.OnKey(canvas_window_, key.virtual_key, key.down, key.repeat);
-  }
-  if (lost) events.OnFocusLost(canvas_window_);
-}
-// Gives the browser the time: events can only arrive while the program
-// is suspended.
-void WaitForEvents(int timeout_ms) override { emscripten_sleep(timeout_ms > 0 ? timeout_ms : 0); }
+  // Gives the browser the time: events can only arrive while the program
+  // is suspended.
+  void WaitForEvents(int timeout_ms) override { emscripten_sleep(timeout_ms > 0 ? timeout_ms : 0); }
 
-std::unique_ptr<GlSurface> CreateGlSurface(HWND hwnd, std::string* error) override {
-  if (!windows_.Contains(hwnd)) {
-    *error = "no such window";
-    return nullptr;
+  std::unique_ptr<GlSurface> CreateGlSurface(HWND hwnd, std::string* error) override {
+    if (!windows_.Contains(hwnd)) {
+      *error = "no such window";
+      return nullptr;
+    }
+    if (hwnd != canvas_window_) {
+      *error = "the page has one canvas, and another window owns it";
+      return nullptr;
+    }
+    EmscriptenWebGLContextAttributes attributes;
+    emscripten_webgl_init_context_attributes(&attributes);
+    attributes.majorVersion = 2;
+    attributes.minorVersion = 0;
+    // The device draws into its own back buffer and copies it here: the
+    // canvas needs no depth and no multisampling (a copy into a multisampled
+    // buffer is not allowed), and it is opaque like a window.
+    attributes.alpha = false;
+    attributes.depth = false;
+    attributes.stencil = false;
+    attributes.antialias = false;
+    attributes.preserveDrawingBuffer = true;  // the last frame stays after the run
+    const EMSCRIPTEN_WEBGL_CONTEXT_HANDLE context =
+        emscripten_webgl_create_context(kCanvas, &attributes);
+    if (context <= 0) {
+      *error = "the browser cannot make a WebGL 2 context on the canvas";
+      return nullptr;
+    }
+    if (emscripten_webgl_make_context_current(context) != EMSCRIPTEN_RESULT_SUCCESS) {
+      emscripten_webgl_destroy_context(context);
+      *error = "the WebGL 2 context cannot be made current";
+      return nullptr;
+    }
+    return std::make_unique<WebGlSurface>(context);
   }
-  if (hwnd != canvas_window_) {
-    *error = "the page has one canvas, and another window owns it";
-    return nullptr;
-  }
-  EmscriptenWebGLContextAttributes attributes;
-  emscripten_webgl_init_context_attributes(&attributes);
-  attributes.majorVersion = 2;
-  attributes.minorVersion = 0;
-  // The device draws into its own back buffer and copies it here: the
-  // canvas needs no depth and no multisampling (a copy into a multisampled
-  // buffer is not allowed), and it is opaque like a window.
-  attributes.alpha = false;
-  attributes.depth = false;
-  attributes.stencil = false;
-  attributes.antialias = false;
-  attributes.preserveDrawingBuffer = true;  // the last frame stays after the run
-  const EMSCRIPTEN_WEBGL_CONTEXT_HANDLE context =
-      emscripten_webgl_create_context(kCanvas, &attributes);
-  if (context <= 0) {
-    *error = "the browser cannot make a WebGL 2 context on the canvas";
-    return nullptr;
-  }
-  if (emscripten_webgl_make_context_current(context) != EMSCRIPTEN_RESULT_SUCCESS) {
-    emscripten_webgl_destroy_context(context);
-    *error = "the WebGL 2 context cannot be made current";
-    return nullptr;
-  }
-  return std::make_unique<WebGlSurface>(context);
-}
-int RefreshRateHz() override { return 0; }
+  int RefreshRateHz() override { return 0; }
 
-private:
-// The canvas's drawing buffer, which the page keeps at its CSS box in
-// device pixels.
-static void CanvasSize(int* width, int* height) {
-  if (emscripten_get_canvas_element_size(kCanvas, width, height) != EMSCRIPTEN_RESULT_SUCCESS ||
-      *width <= 0 || *height <= 0) {
-    *width = kRecordedClientWidth;
-    *height = kRecordedClientHeight;
+ private:
+  // The canvas's drawing buffer, which the page keeps at its CSS box in
+  // device pixels.
+  static void CanvasSize(int* width, int* height) {
+    if (emscripten_get_canvas_element_size(kCanvas, width, height) != EMSCRIPTEN_RESULT_SUCCESS ||
+        *width <= 0 || *height <= 0) {
+      *width = kRecordedClientWidth;
+      *height = kRecordedClientHeight;
+    }
   }
-}
 
-// Every known key goes to the key state, releases whatever modifiers are
-// held; only the viewer's own keys are kept from the browser.
-static EM_BOOL OnKeyEvent(int type, const EmscriptenKeyboardEvent* event, void* self) {
-  const int vk = VirtualKeyForDomCode(event->code);
-  if (vk == 0) return EM_FALSE;
-  static_cast<WebBackend*>(self)->keys_.push_back(
-      {vk, type == EMSCRIPTEN_EVENT_KEYDOWN, event->repeat != 0});
-  const bool combination = event->ctrlKey || event->altKey || event->metaKey;
-  return PageTakesKey(vk, combination) ? EM_TRUE : EM_FALSE;
-}
-static EM_BOOL OnBlur(int, const EmscriptenFocusEvent*, void* self) {
-  static_cast<WebBackend*>(self)->focus_lost_ = true;
-  return EM_FALSE;
-}
+  // Every known key goes to the key state, releases whatever modifiers are
+  // held; only the viewer's own keys are kept from the browser.
+  static EM_BOOL OnKeyEvent(int type, const EmscriptenKeyboardEvent* event, void* self) {
+    const int vk = VirtualKeyForDomCode(event->code);
+    if (vk == 0) return EM_FALSE;
+    static_cast<WebBackend*>(self)->keys_.push_back(
+        {vk, type == EMSCRIPTEN_EVENT_KEYDOWN, event->repeat != 0});
+    const bool combination = event->ctrlKey || event->altKey || event->metaKey;
+    return PageTakesKey(vk, combination) ? EM_TRUE : EM_FALSE;
+  }
+  static EM_BOOL OnBlur(int, const EmscriptenFocusEvent*, void* self) {
+    static_cast<WebBackend*>(self)->focus_lost_ = true;
+    return EM_FALSE;
+  }
 
-RecordedWindows windows_;
-HWND canvas_window_ = nullptr;
-std::vector<PendingKey> keys_;  // arrived since the last PumpEvents
-bool focus_lost_ = false;
-int reported_width_ = 0;  // the client size the viewer last heard of
-int reported_height_ = 0;
+  RecordedWindows windows_;
+  HWND canvas_window_ = nullptr;
+  std::vector<PendingKey> keys_;  // arrived since the last PumpEvents
+  bool focus_lost_ = false;
+  int reported_width_ = 0;  // the client size the viewer last heard of
+  int reported_height_ = 0;
 };
 
 }  // namespace
