@@ -8,10 +8,10 @@
 //   device_draw.cpp   DrawPrimitiveUP: state to GL, program choice, the draw,
 //                     and the announcements of what a draw meets but cannot draw
 //   device_frame.cpp  Clear, BeginScene/EndScene, Present, reading back
+//   device_state.cpp  the stored state as plain data and its defaults
 //
 // Each finished frame goes to the presenter chosen when the device is made
 // (presenter.h), which also owns the back buffer's colour storage.
-//   device_state.cpp  the stored state as plain data and its defaults
 //
 // Drawn: DrawPrimitiveUP of every primitive type from D3DFVF_XYZ vertices
 // (see fvf_layout.h), lighting with up to eight directional, point or spot
@@ -136,6 +136,8 @@ class Device final : public IDirect3DDevice9, private platform::FrameSource {
   void CheckStateEsCannotDraw(const FfpKey& key);  // what WebGL 2 draws otherwise
 #endif
   void WarnOnce(const std::string& message);
+  // The frame being drawn is one nobody will see.
+  bool DrawsNothing() const { return skip_drawing_ && IsIconic(params_.hDeviceWindow); }
 
   ULONG refs_ = 1;
   IDirect3D9* parent_;
@@ -149,9 +151,9 @@ class Device final : public IDirect3DDevice9, private platform::FrameSource {
   // then reads, as Direct3D's does.
   bool opaque_alpha_;
   platform::PresentOptions options_;
-  // The frame being drawn is one nobody will see (the window was minimised
-  // at the last present and no screenshot needs it): clears and draws
-  // are checked and then skipped.
+  // The window was minimised at the last present and no screenshot needs
+  // its frames: while it stays so, clears and draws are checked and then
+  // skipped (DrawsNothing).
   bool skip_drawing_ = false;
   bool in_scene_ = false;
   bool drawn_ = false;      // a draw call has been made (start-up marks)

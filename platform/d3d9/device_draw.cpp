@@ -190,7 +190,7 @@ HRESULT Device::DrawPrimitiveUP(D3DPRIMITIVETYPE type, UINT count, CONST void* v
   const std::size_t bytes =
       static_cast<std::size_t>(vertex_count - 1) * stride + static_cast<std::size_t>(layout.size);
 
-  if (skip_drawing_) return D3D_OK;
+  if (DrawsNothing()) return D3D_OK;
   if (!context_->MakeCurrent()) return D3DERR_DEVICELOST;
   gl::GlStateCache& cache = context_->cache();
   cache.BindDrawFramebuffer(framebuffer_);

@@ -16,7 +16,7 @@ HRESULT Device::Clear(DWORD count, CONST D3DRECT* rects, DWORD flags, D3DCOLOR c
     return D3DERR_INVALIDCALL;
   }
   if ((flags & D3DCLEAR_ZBUFFER) && !(z >= 0.0f && z <= 1.0f)) return D3DERR_INVALIDCALL;
-  if (skip_drawing_) return D3D_OK;
+  if (DrawsNothing()) return D3D_OK;
   if (!context_->MakeCurrent()) return D3DERR_DEVICELOST;
 
   gl::GlStateCache& cache = context_->cache();

@@ -19,6 +19,7 @@ class HeadlessPresenter final : public SingleTargetPresenter {
  public:
   using SingleTargetPresenter::SingleTargetPresenter;
   ~HeadlessPresenter() override {
+    if (!context_.MakeCurrent()) return;
     for (GLsync fence : in_flight_) GL_CALL(glDeleteSync(fence));
   }
 

@@ -15,7 +15,9 @@ namespace pelto::d3d9 {
 class SingleTargetPresenter : public Presenter {
  public:
   explicit SingleTargetPresenter(gl::GlContext& context) : context_(context) {}
-  ~SingleTargetPresenter() override { DeleteColourTarget(context_.cache(), &target_); }
+  ~SingleTargetPresenter() override {
+    if (context_.MakeCurrent()) DeleteColourTarget(context_.cache(), &target_);
+  }
 
   bool Init(const BackBufferSpec& spec, std::string* why) override {
     spec_ = spec;
