@@ -10,7 +10,6 @@
 
 #include "d3d9/texture.h"
 #include "gl/gl_api.h"
-#include "settings/settings.h"
 
 namespace pelto::d3d9 {
 namespace {
@@ -26,7 +25,8 @@ bool Finite(const D3DVECTOR& v) {
 
 HRESULT Device::Create(IDirect3D9* parent, std::unique_ptr<platform::GlSurface> surface,
                        const D3DPRESENT_PARAMETERS& params, UINT width, UINT height,
-                       IDirect3DDevice9** out, std::string* why) {
+                       const platform::PresentOptions& options, IDirect3DDevice9** out,
+                       std::string* why) {
   *out = nullptr;
   if (surface == nullptr) {
     *why = "no GL surface to draw to";
@@ -36,8 +36,8 @@ HRESULT Device::Create(IDirect3D9* parent, std::unique_ptr<platform::GlSurface> 
     *why = "cannot make the GL context current";
     return D3DERR_NOTAVAILABLE;
   }
-  auto context = std::make_shared<GlContext>(std::move(surface));
-  auto* device = new (std::nothrow) Device(parent, context, params, width, height);
+  auto context = std::make_shared<gl::GlContext>(std::move(surface));
+  auto* device = new (std::nothrow) Device(parent, context, params, width, height, options);
   if (device == nullptr) {
     *why = "out of memory for the device";
     return E_OUTOFMEMORY;
@@ -51,8 +51,9 @@ HRESULT Device::Create(IDirect3D9* parent, std::unique_ptr<platform::GlSurface> 
   return D3D_OK;
 }
 
-Device::Device(IDirect3D9* parent, std::shared_ptr<GlContext> context,
-               const D3DPRESENT_PARAMETERS& params, UINT width, UINT height)
+Device::Device(IDirect3D9* parent, std::shared_ptr<gl::GlContext> context,
+               const D3DPRESENT_PARAMETERS& params, UINT width, UINT height,
+               const platform::PresentOptions& options)
     : parent_(parent),
       context_(std::move(context)),
       params_(params),
@@ -60,6 +61,7 @@ Device::Device(IDirect3D9* parent, std::shared_ptr<GlContext> context,
       height_(height),
       has_depth_(params.EnableAutoDepthStencil != FALSE),
       opaque_alpha_(params.BackBufferFormat != D3DFMT_A8R8G8B8),
+      options_(options),
       state_(DefaultDeviceState(width, height, params.EnableAutoDepthStencil != FALSE)) {
   if (parent_ != nullptr) parent_->AddRef();
 }
@@ -73,11 +75,7 @@ Device::~Device() {
     if (bound != nullptr) bound->Unbind();
   }
   if (context_->MakeCurrent()) {
-#ifndef PELTO_GL_ES
-    pixel_presenter_.reset();  // shows the frames it still reads
-#endif
-    for (GLsync fence : frames_in_flight_) GL_CALL(glDeleteSync(fence));
-    frames_in_flight_.clear();
+    presenter_.reset();  // shows the frames still on their way, deletes its buffers
     stream_.reset();
     for (auto& entry : programs_) {
       if (entry.second->name != 0) {
@@ -86,12 +84,6 @@ Device::~Device() {
       }
     }
     if (sampler_ != 0) GL_CALL(glDeleteSamplers(1, &sampler_));
-    if (framebuffer_ != 0) {
-      context_->cache().BindDrawFramebuffer(0);
-      context_->cache().BindReadFramebuffer(0);
-      GL_CALL(glDeleteFramebuffers(1, &framebuffer_));
-    }
-    if (color_buffer_ != 0) GL_CALL(glDeleteRenderbuffers(1, &color_buffer_));
     if (depth_buffer_ != 0) GL_CALL(glDeleteRenderbuffers(1, &depth_buffer_));
   }
   if (parent_ != nullptr) parent_->Release();
@@ -120,18 +112,7 @@ bool Device::InitGl(std::string* why) {
   gl::GlStateCache& cache = context_->cache();
 
   // The back buffer: a window's drawable may change size, this does not.
-  // Where frames are copied out to a window, four bytes a pixel whatever
-  // the format: the layout they read out fastest from. Otherwise X8R8G8B8
-  // (and the display format) is GL_RGB8, which takes llvmpipe less memory.
-  // Without alpha in the format, alpha stays 1 either way (cleared so,
-  // never drawn), which destination alpha reads, as Direct3D's does.
-  const bool copied_out = context_->surface().pixel_sink() != nullptr;
-  color_format_ = params_.BackBufferFormat == D3DFMT_A8R8G8B8 || copied_out ? GL_RGBA8 : GL_RGB8;
-  mask_alpha_ = opaque_alpha_ && color_format_ == GL_RGBA8;
-  GL_CALL(glGenRenderbuffers(1, &color_buffer_));
-  GL_CALL(glBindRenderbuffer(GL_RENDERBUFFER, color_buffer_));
-  GL_CALL(glRenderbufferStorage(GL_RENDERBUFFER, color_format_, static_cast<GLsizei>(width_),
-                                static_cast<GLsizei>(height_)));
+  // Its depth buffer is ours; its colour storage is the presenter's.
   if (has_depth_) {
     const GLenum depth_format =
         params_.AutoDepthStencilFormat == D3DFMT_D16 ? GL_DEPTH_COMPONENT16 : GL_DEPTH_COMPONENT24;
@@ -140,23 +121,14 @@ bool Device::InitGl(std::string* why) {
     GL_CALL(glRenderbufferStorage(GL_RENDERBUFFER, depth_format, static_cast<GLsizei>(width_),
                                   static_cast<GLsizei>(height_)));
   }
-  GL_CALL(glGenFramebuffers(1, &framebuffer_));
+  presenter_ = MakePresenter(options_, *context_, why);
+  if (presenter_ == nullptr) return false;
+  const BackBufferSpec spec{static_cast<GLsizei>(width_), static_cast<GLsizei>(height_),
+                            !opaque_alpha_, depth_buffer_};
+  if (!presenter_->Init(spec, why)) return false;
+  framebuffer_ = presenter_->draw_framebuffer();
   cache.BindDrawFramebuffer(framebuffer_);
   cache.BindReadFramebuffer(framebuffer_);
-  GL_CALL(glFramebufferRenderbuffer(GL_DRAW_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER,
-                                    color_buffer_));
-  if (has_depth_) {
-    GL_CALL(glFramebufferRenderbuffer(GL_DRAW_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER,
-                                      depth_buffer_));
-  }
-  const GLenum status = GL_CALL(glCheckFramebufferStatus(GL_DRAW_FRAMEBUFFER));
-  if (status != GL_FRAMEBUFFER_COMPLETE) {
-    char text[96];
-    std::snprintf(text, sizeof text, "the GL driver cannot make a %ux%u back buffer (0x%04x)",
-                  width_, height_, status);
-    *why = text;
-    return false;
-  }
 
   // Flat shading takes the first vertex's colour, as Direct3D does.
   GL_CALL(glProvokingVertex(GL_FIRST_VERTEX_CONVENTION));
@@ -164,18 +136,13 @@ bool Device::InitGl(std::string* why) {
   GL_CALL(glGenSamplers(1, &sampler_));
   stream_ = std::make_unique<VertexStream>(&cache);
 
-  // Direct3D leaves a new back buffer undefined; black is what users expect.
-  cache.SetColorMask(0xF);
-  cache.SetDepthWrite(true);
-  cache.SetScissor({0, 0, static_cast<GLsizei>(width_), static_cast<GLsizei>(height_)});
-  cache.SetClearColor({0.0f, 0.0f, 0.0f, 1.0f});
-  cache.SetClearDepth(1.0f);
-  GL_CALL(glClear(GL_COLOR_BUFFER_BIT | (has_depth_ ? GL_DEPTH_BUFFER_BIT : 0)));
-
-  // Vsync where the driver gives it; where it does not (and headless) the
-  // runtime paces the presents itself.
-  platform::GlSurface& surface = context_->surface();
-  surface.SetSwapInterval(platform::CurrentSettings().present == platform::PresentMode::kVsync);
+  // The presenter cleared the colour storage; the depth buffer starts far.
+  if (has_depth_) {
+    cache.SetDepthWrite(true);
+    cache.SetScissor({0, 0, static_cast<GLsizei>(width_), static_cast<GLsizei>(height_)});
+    cache.SetClearDepth(1.0f);
+    GL_CALL(glClear(GL_DEPTH_BUFFER_BIT));
+  }
   return true;
 }
 

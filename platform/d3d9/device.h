@@ -10,6 +10,9 @@
 //   device_frame.cpp  Clear, BeginScene/EndScene, Present, reading back
 //   device_state.cpp  the stored state as plain data and its defaults
 //
+// Each finished frame goes to the presenter chosen when the device is made
+// (presenter.h), which also owns the back buffer's colour storage.
+//
 // Drawn: DrawPrimitiveUP of every primitive type from D3DFVF_XYZ vertices
 // (see fvf_layout.h), lighting with up to eight directional, point or spot
 // lights, vertex fog and pixel (table) fog (from z under an affine
@@ -33,7 +36,6 @@
 #include <d3d9.h>
 
 #include <array>
-#include <deque>
 #include <cstdint>
 #include <map>
 #include <memory>
@@ -46,10 +48,9 @@
 #include "d3d9/device_state.h"
 #include "d3d9/ffp_key.h"
 #include "d3d9/ffp_uniforms.h"
+#include "d3d9/present_options.h"
+#include "d3d9/presenter.h"
 #include "gl/gl_api.h"
-#ifndef PELTO_GL_ES  // the browser's canvas takes frames from WebGL itself
-#include "d3d9/pixel_presenter.h"
-#endif
 #include "gl/gl_context.h"
 #include "d3d9/vertex_stream.h"
 
@@ -59,11 +60,13 @@ class Texture;
 
 class Device final : public IDirect3DDevice9, private platform::FrameSource {
  public:
-  // Makes the device on `surface` with a width x height back buffer. On
-  // failure returns a failed HRESULT and says why in *why.
+  // Makes the device on `surface` with a width x height back buffer,
+  // presenting as `options` say. On failure returns a failed HRESULT and
+  // says why in *why.
   static HRESULT Create(IDirect3D9* parent, std::unique_ptr<platform::GlSurface> surface,
                         const D3DPRESENT_PARAMETERS& params, UINT width, UINT height,
-                        IDirect3DDevice9** out, std::string* why);
+                        const platform::PresentOptions& options, IDirect3DDevice9** out,
+                        std::string* why);
 
   // IUnknown
   HRESULT QueryInterface(REFIID riid, void** object) override;
@@ -118,12 +121,12 @@ class Device final : public IDirect3DDevice9, private platform::FrameSource {
     FfpUniforms last{};
   };
 
-  Device(IDirect3D9* parent, std::shared_ptr<GlContext> context,
-         const D3DPRESENT_PARAMETERS& params, UINT width, UINT height);
+  Device(IDirect3D9* parent, std::shared_ptr<gl::GlContext> context,
+         const D3DPRESENT_PARAMETERS& params, UINT width, UINT height,
+         const platform::PresentOptions& options);
   ~Device();
 
   bool InitGl(std::string* why);
-  bool PresentAsPixels(platform::GlSurface& surface);
   Program* ProgramFor(const FfpKey& key);
   void ApplyFixedState();
   void ApplySampler();
@@ -133,10 +136,12 @@ class Device final : public IDirect3DDevice9, private platform::FrameSource {
   void CheckStateEsCannotDraw(const FfpKey& key);  // what WebGL 2 draws otherwise
 #endif
   void WarnOnce(const std::string& message);
+  // The frame being drawn is one nobody will see.
+  bool DrawsNothing() const { return skip_drawing_ && IsIconic(params_.hDeviceWindow); }
 
   ULONG refs_ = 1;
   IDirect3D9* parent_;
-  std::shared_ptr<GlContext> context_;
+  std::shared_ptr<gl::GlContext> context_;
   D3DPRESENT_PARAMETERS params_;
   UINT width_;
   UINT height_;
@@ -145,29 +150,19 @@ class Device final : public IDirect3DDevice9, private platform::FrameSource {
   // format): its colour buffer keeps alpha at 1, which destination alpha
   // then reads, as Direct3D's does.
   bool opaque_alpha_;
-  // Its colour buffer stores alpha all the same (four bytes a pixel, where
-  // frames are copied out): draws leave alpha alone and clears write 1.
-  bool mask_alpha_ = false;
+  platform::PresentOptions options_;
+  // The window was minimised at the last present and no screenshot needs
+  // its frames: while it stays so, clears and draws are checked and then
+  // skipped (DrawsNothing).
+  bool skip_drawing_ = false;
   bool in_scene_ = false;
   bool drawn_ = false;      // a draw call has been made (start-up marks)
   bool presented_ = false;  // a frame has been presented (start-up marks)
   DeviceState state_;
   std::array<Texture*, kSamplerSlotCount> textures_{};  // bound (Texture::Bind)
 
-  // Fences of the frames presented headless and maybe not drawn yet: the
-  // device lets at most kFramesInFlight run ahead of the driver, as a swap
-  // chain would, so a fast caller cannot queue work (and memory) without bound.
-  static constexpr std::size_t kFramesInFlight = 2;
-  std::deque<GLsync> frames_in_flight_;
-
-  GLuint framebuffer_ = 0;
-  GLuint color_buffer_ = 0;
-  GLenum color_format_ = 0;
-#ifndef PELTO_GL_ES
-  // Presents to a window that takes its frames as pixels; made at the
-  // first such Present.
-  std::unique_ptr<PixelPresenter> pixel_presenter_;
-#endif
+  std::unique_ptr<Presenter> presenter_;
+  GLuint framebuffer_ = 0;  // the presenter's, for the frame being drawn
   GLuint depth_buffer_ = 0;
   GLuint sampler_ = 0;
   std::array<DWORD, kSamplerStateCount> sampler_applied_{};

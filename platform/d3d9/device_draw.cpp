@@ -190,6 +190,7 @@ HRESULT Device::DrawPrimitiveUP(D3DPRIMITIVETYPE type, UINT count, CONST void* v
   const std::size_t bytes =
       static_cast<std::size_t>(vertex_count - 1) * stride + static_cast<std::size_t>(layout.size);
 
+  if (DrawsNothing()) return D3D_OK;
   if (!context_->MakeCurrent()) return D3DERR_DEVICELOST;
   gl::GlStateCache& cache = context_->cache();
   cache.BindDrawFramebuffer(framebuffer_);
@@ -278,7 +279,7 @@ void Device::ApplyFixedState() {
       cache.SetCull(0);
       break;
   }
-  cache.SetColorMask(r[D3DRS_COLORWRITEENABLE] & (mask_alpha_ ? 0x7 : 0xF));
+  cache.SetColorMask(r[D3DRS_COLORWRITEENABLE] & (presenter_->stores_unused_alpha() ? 0x7 : 0xF));
   switch (r[D3DRS_FILLMODE]) {
     case D3DFILL_POINT:
       cache.SetPolygonMode(GL_POINT);

@@ -10,6 +10,7 @@
 #include <memory>
 #include <vector>
 
+#include "d3d9/present_options.h"
 #include "gl/gl_surface.h"
 
 namespace pelto::platform {
@@ -18,9 +19,14 @@ namespace pelto::platform {
 // CreateDevice checks `params` (whose own size fields are ignored here). The
 // device holds its own Direct3D object, so GetDirect3D works. On failure
 // returns a failed HRESULT, leaves *device null and prints why on stderr.
+// It presents as the registered chooser decides for the surface
+// (present_options.h), or as `options` say.
 HRESULT CreateDeviceOnSurface(std::unique_ptr<GlSurface> surface,
                               const D3DPRESENT_PARAMETERS& params, int width, int height,
                               IDirect3DDevice9** device);
+HRESULT CreateDeviceOnSurface(std::unique_ptr<GlSurface> surface,
+                              const D3DPRESENT_PARAMETERS& params, int width, int height,
+                              const PresentOptions& options, IDirect3DDevice9** device);
 
 // The back buffer of a device made here or by CreateDevice, as 8-bit RGB
 // rows from the top (after Present: the frame just presented). False for

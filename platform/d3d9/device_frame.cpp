@@ -3,7 +3,6 @@
 #include <algorithm>
 
 #include "d3d9/device.h"
-#include "settings/settings.h"
 
 namespace pelto::d3d9 {
 
@@ -17,6 +16,7 @@ HRESULT Device::Clear(DWORD count, CONST D3DRECT* rects, DWORD flags, D3DCOLOR c
     return D3DERR_INVALIDCALL;
   }
   if ((flags & D3DCLEAR_ZBUFFER) && !(z >= 0.0f && z <= 1.0f)) return D3DERR_INVALIDCALL;
+  if (DrawsNothing()) return D3D_OK;
   if (!context_->MakeCurrent()) return D3DERR_DEVICELOST;
 
   gl::GlStateCache& cache = context_->cache();
@@ -76,31 +76,6 @@ HRESULT Device::EndScene() {
   return D3D_OK;
 }
 
-// A window that takes frames as pixels gets this one read into its next
-// image; false where the surface has a drawable of its own (or none).
-bool Device::PresentAsPixels(platform::GlSurface& surface) {
-#ifdef PELTO_GL_ES
-  (void)surface;
-  return false;  // the browser's canvas shows what WebGL drew
-#else
-  platform::PixelSink* sink = surface.pixel_sink();
-  if (sink == nullptr) return false;
-  if (pixel_presenter_ == nullptr) {
-    const PixelPresenter::BackBuffer back_buffer{framebuffer_, color_buffer_, color_format_,
-                                                 static_cast<GLsizei>(width_),
-                                                 static_cast<GLsizei>(height_)};
-    pixel_presenter_ = std::make_unique<PixelPresenter>(
-        *context_, *sink, back_buffer,
-        platform::CurrentSettings().present == platform::PresentMode::kVsync);
-  }
-  int drawable_width = 0;
-  int drawable_height = 0;
-  surface.GetDrawableSize(&drawable_width, &drawable_height);
-  pixel_presenter_->Present(drawable_width, drawable_height);
-  return true;
-#endif
-}
-
 HRESULT Device::Present(CONST RECT* source, CONST RECT* dest, HWND override_window,
                         CONST void* dirty_region) {
   // Partial presents and presenting into another window are not supported.
@@ -113,44 +88,14 @@ HRESULT Device::Present(CONST RECT* source, CONST RECT* dest, HWND override_wind
     platform::MarkStartupPhase("first_draw");  // the first frame's drawing is submitted
     presented_ = true;
   }
-  platform::GlSurface& surface = context_->surface();
-  if (PresentAsPixels(surface)) {
-    // shown by the window's images
-  } else if (!surface.IsHeadless()) {
-    int drawable_width = 0;
-    int drawable_height = 0;
-    surface.GetDrawableSize(&drawable_width, &drawable_height);
-    if (drawable_width > 0 && drawable_height > 0) {
-      gl::GlStateCache& cache = context_->cache();
-      cache.BindReadFramebuffer(framebuffer_);
-      cache.BindDrawFramebuffer(0);
-      cache.SetScissor({0, 0, drawable_width, drawable_height});
-      cache.SetColorMask(0xF);
-      // Stretched to the drawable as it is now, and turned upright: the
-      // back buffer's first row is the top, the window's is the bottom. At
-      // the same size each pixel lands on a pixel centre, where nearest and
-      // linear filtering agree and nearest costs less.
-      const bool same_size = drawable_width == static_cast<int>(width_) &&
-                             drawable_height == static_cast<int>(height_);
-      GL_CALL(glBlitFramebuffer(0, 0, static_cast<GLint>(width_), static_cast<GLint>(height_), 0,
-                                drawable_height, drawable_width, 0, GL_COLOR_BUFFER_BIT,
-                                same_size ? GL_NEAREST : GL_LINEAR));
-      cache.BindDrawFramebuffer(framebuffer_);
-    }
-    surface.Swap();
-  } else {
-    // No swap to hand the frame to the driver and hold the caller back:
-    // submit it now and wait for the frame before the last one.
-    frames_in_flight_.push_back(GL_CALL(glFenceSync(GL_SYNC_GPU_COMMANDS_COMPLETE, 0)));
-    GL_CALL(glFlush());
-    if (frames_in_flight_.size() > kFramesInFlight) {
-      GLsync oldest = frames_in_flight_.front();
-      frames_in_flight_.pop_front();
-      GL_CALL(glClientWaitSync(oldest, GL_SYNC_FLUSH_COMMANDS_BIT, ~GLuint64{0}));
-      GL_CALL(glDeleteSync(oldest));
-    }
-  }
-  platform::OnFramePresented(*this);
+  // A minimised window's frame is one nobody sees: the presenter need not
+  // show it, and unless a screenshot needs them the frames drawn while it
+  // stays minimised are skipped.
+  const bool minimized = params_.hDeviceWindow != nullptr && IsIconic(params_.hDeviceWindow);
+  presenter_->Present(FrameInfo{minimized});
+  framebuffer_ = presenter_->draw_framebuffer();
+  skip_drawing_ = minimized && !options_.draw_while_minimized;
+  platform::OnFramePresented(*this, minimized);
   return D3D_OK;
 }
 
@@ -159,15 +104,7 @@ bool Device::ReadRgb(std::vector<std::uint8_t>* rgb, int* width, int* height) {
   if (!context_->MakeCurrent()) return false;
   const std::size_t pixels = static_cast<std::size_t>(width_) * height_;
   rgb->resize(pixels * 3);
-#ifndef PELTO_GL_ES
-  if (pixel_presenter_ != nullptr) {
-    pixel_presenter_->BindLastFrameForReading();
-  } else {
-    context_->cache().BindReadFramebuffer(framebuffer_);
-  }
-#else
-  context_->cache().BindReadFramebuffer(framebuffer_);
-#endif
+  presenter_->BindLastFrameForReading();
 #ifdef PELTO_GL_ES
   // ES reads RGBA bytes only.
   std::vector<std::uint8_t> rgba(pixels * 4);

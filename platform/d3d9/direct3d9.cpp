@@ -6,6 +6,7 @@
 
 #include "d3d9/device.h"
 #include "d3d9/device_factory.h"
+#include "d3d9/present_options.h"
 #include "gl/gl_api.h"
 #include "win32/gl_surface_for_window.h"
 
@@ -146,7 +147,9 @@ class Direct3D9 final : public IDirect3D9 {
     }
     D3DPRESENT_PARAMETERS used = *params;
     used.hDeviceWindow = window;
-    const HRESULT hr = Device::Create(this, std::move(surface), used, width, height, out, why);
+    const platform::PresentOptions options = platform::ChoosePresentOptions(*surface);
+    const HRESULT hr =
+        Device::Create(this, std::move(surface), used, width, height, options, out, why);
     if (SUCCEEDED(hr)) {
       // Direct3D writes back what it chose.
       params->BackBufferWidth = width;
@@ -178,6 +181,16 @@ namespace pelto::platform {
 HRESULT CreateDeviceOnSurface(std::unique_ptr<GlSurface> surface,
                               const D3DPRESENT_PARAMETERS& params, int width, int height,
                               IDirect3DDevice9** device) {
+  if (surface == nullptr) {
+    return CreateDeviceOnSurface(nullptr, params, width, height, PresentOptions{}, device);
+  }
+  const PresentOptions options = ChoosePresentOptions(*surface);
+  return CreateDeviceOnSurface(std::move(surface), params, width, height, options, device);
+}
+
+HRESULT CreateDeviceOnSurface(std::unique_ptr<GlSurface> surface,
+                              const D3DPRESENT_PARAMETERS& params, int width, int height,
+                              const PresentOptions& options, IDirect3DDevice9** device) {
   if (device == nullptr) return D3DERR_INVALIDCALL;
   *device = nullptr;
   std::string why;
@@ -192,7 +205,7 @@ HRESULT CreateDeviceOnSurface(std::unique_ptr<GlSurface> surface,
     IDirect3D9* d3d = d3d9::NewDirect3D9();
     if (d3d == nullptr) return E_OUTOFMEMORY;
     hr = d3d9::Device::Create(d3d, std::move(surface), params, static_cast<UINT>(width),
-                              static_cast<UINT>(height), device, &why);
+                              static_cast<UINT>(height), options, device, &why);
     d3d->Release();  // the device holds its own reference
   }
   if (FAILED(hr))

@@ -47,7 +47,9 @@ class FrameReader {
  private:
   explicit FrameReader(std::unique_ptr<platform::GlSurface> context);
   void Run();
-  static void Read(const Job& job);  // into the framebuffer bound for reading
+  // Waits for the job's fence, attaches its colour buffer to the reader's
+  // read framebuffer and reads the frame into the job's image.
+  static void Read(const Job& job);
 
   std::unique_ptr<platform::GlSurface> context_;  // used and released on the thread
   std::mutex mutex_;

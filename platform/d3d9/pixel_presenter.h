@@ -1,13 +1,15 @@
 // Presents to a window that takes its frames as pixels (PixelSink): each
-// frame is read out of the device's colour buffer into the window's next
-// image and shown.
+// frame is read out of its colour buffer into the window's next image and
+// shown.
 //
 // Paced (one frame a refresh), the read happens at once on the device
 // thread. Unpaced, a reader thread does it: the device draws the next frame
 // into another colour buffer while the driver finishes this one and the
-// reader copies it out, as a swap chain would let it. Three colour buffers
-// share the one depth buffer: one being drawn and up to two being read.
-// Frames are shown in order, never more than two behind.
+// reader copies it out, as a swap chain would let it. Three colour buffers,
+// each with a framebuffer of its own that shares the device's depth buffer:
+// one being drawn and up to two being read. Frames are shown in order,
+// never more than two behind. The colour buffers store four bytes a pixel
+// whatever the format, the layout they read out fastest from.
 #ifndef PELTO_PLATFORM_D3D9_PIXEL_PRESENTER_H_
 #define PELTO_PLATFORM_D3D9_PIXEL_PRESENTER_H_
 
@@ -15,35 +17,34 @@
 #include <cstdint>
 #include <deque>
 #include <memory>
+#include <string>
 
+#include "d3d9/colour_target.h"
 #include "d3d9/frame_reader.h"
+#include "d3d9/presenter.h"
 #include "gl/gl_context.h"
 
 namespace pelto::d3d9 {
 
-class PixelPresenter {
+class PixelPresenter final : public Presenter {
  public:
-  struct BackBuffer {
-    GLuint framebuffer = 0;   // the device draws here
-    GLuint color_buffer = 0;  // attached to it at the start
-    GLenum color_format = 0;  // of the colour buffer
-    GLsizei width = 0;
-    GLsizei height = 0;
-  };
-
-  PixelPresenter(GlContext& context, platform::PixelSink& sink, const BackBuffer& back_buffer,
-                 bool paced);
-  ~PixelPresenter();  // shows the frames still being read, then deletes its buffers
+  PixelPresenter(gl::GlContext& context, platform::PixelSink& sink, bool paced);
+  ~PixelPresenter() override;  // shows the frames still being read, then deletes its buffers
   PixelPresenter(const PixelPresenter&) = delete;
   PixelPresenter& operator=(const PixelPresenter&) = delete;
 
-  // Shows what the framebuffer holds, stretched to the drawable where the
-  // sizes differ. The framebuffer may draw into another colour buffer after.
-  void Present(int drawable_width, int drawable_height);
+  bool Init(const BackBufferSpec& spec, std::string* why) override;
+  GLuint draw_framebuffer() const override { return targets_[current_].framebuffer; }
+  bool stores_unused_alpha() const override { return !spec_.alpha; }
 
-  // Binds the frame presented last for reading (GL_READ_FRAMEBUFFER), once
-  // no read of it or any other frame is going on.
-  void BindLastFrameForReading();
+  // Shows the frame, stretched to the drawable where the sizes differ; a
+  // minimised window's frame is kept but not shown. The next frame may be
+  // drawn into another colour buffer.
+  void Present(const FrameInfo& frame) override;
+
+  // Binds the frame presented last for reading, once no read of it or any
+  // other frame is going on.
+  void BindLastFrameForReading() override;
 
  private:
   struct Pending {
@@ -58,22 +59,19 @@ class PixelPresenter {
   void ShowFinished(std::size_t keep_at_most);
   void ShowAll();
   bool InUse(int buffer) const;
-  void DrawInto(int buffer);
 
-  GlContext& context_;
+  gl::GlContext& context_;
   platform::PixelSink& sink_;
-  BackBuffer back_;
   bool paced_;
-  std::array<GLuint, platform::PixelSink::kFramesInHand> buffers_{};
-  int current_ = 0;    // the buffer the framebuffer draws into
+  BackBufferSpec spec_;
+  std::array<ColourTarget, platform::PixelSink::kFramesInHand> targets_{};
+  int current_ = 0;    // the buffer the next frame is drawn into
   int presented_ = 0;  // the buffer holding the frame presented last
   bool first_shown_ = false;
   bool reader_tried_ = false;
   std::unique_ptr<FrameReader> reader_;
-  std::deque<Pending> pending_;    // being read, oldest first
-  GLuint read_framebuffer_ = 0;    // for the frame presented last
-  GLuint scaled_framebuffer_ = 0;  // a stretched frame, at the drawable's size
-  GLuint scaled_buffer_ = 0;
+  std::deque<Pending> pending_;  // being read, oldest first
+  ColourTarget scaled_;          // a stretched frame, at the drawable's size
   int scaled_width_ = 0;
   int scaled_height_ = 0;
 };

@@ -9,8 +9,8 @@ PresentHooks g_hooks;
 
 void SetPresentHooks(const PresentHooks& hooks) { g_hooks = hooks; }
 
-void OnFramePresented(FrameSource& frame) {
-  if (g_hooks.frame_presented != nullptr) g_hooks.frame_presented(frame);
+void OnFramePresented(FrameSource& frame, bool minimized) {
+  if (g_hooks.frame_presented != nullptr) g_hooks.frame_presented(frame, minimized);
 }
 
 void MarkStartupPhase(const char* name) {

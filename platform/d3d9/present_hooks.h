@@ -22,16 +22,16 @@ class FrameSource {
 };
 
 struct PresentHooks {
-  void (*frame_presented)(FrameSource& frame) = nullptr;
+  void (*frame_presented)(FrameSource& frame, bool minimized) = nullptr;
   void (*startup_phase)(const char* name) = nullptr;
 };
 
 // Replaces the registered hooks.
 void SetPresentHooks(const PresentHooks& hooks);
 
-// Called by the device after each presented frame. Reads the frame only when
-// a screenshot needs it.
-void OnFramePresented(FrameSource& frame);
+// Called by the device after each presented frame, with whether the window
+// is minimised. Reads the frame only when a screenshot needs it.
+void OnFramePresented(FrameSource& frame, bool minimized = false);
 
 // Named moments of start-up for the detailed stats (PELTO_STATS=2): the
 // device marks them as it reaches them ("context", "shaders", ...). A phase

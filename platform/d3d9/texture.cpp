@@ -42,8 +42,8 @@ const void* UploadBytes(const std::vector<BYTE>& bgra, bool, std::vector<BYTE>*)
 
 }  // namespace
 
-HRESULT Texture::Create(Device* device, std::shared_ptr<GlContext> context, UINT width, UINT height,
-                        UINT levels, DWORD usage, D3DFORMAT format, D3DPOOL pool,
+HRESULT Texture::Create(Device* device, std::shared_ptr<gl::GlContext> context, UINT width,
+                        UINT height, UINT levels, DWORD usage, D3DFORMAT format, D3DPOOL pool,
                         IDirect3DTexture9** out) {
   if (out == nullptr) return D3DERR_INVALIDCALL;
   *out = nullptr;
@@ -87,8 +87,8 @@ HRESULT Texture::Create(Device* device, std::shared_ptr<GlContext> context, UINT
   return D3D_OK;
 }
 
-Texture::Texture(Device* device, std::shared_ptr<GlContext> context, DWORD usage, D3DFORMAT format,
-                 D3DPOOL pool, std::vector<Level> levels)
+Texture::Texture(Device* device, std::shared_ptr<gl::GlContext> context, DWORD usage,
+                 D3DFORMAT format, D3DPOOL pool, std::vector<Level> levels)
     : device_(device),
       context_(std::move(context)),
       usage_(usage),

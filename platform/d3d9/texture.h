@@ -30,8 +30,8 @@ constexpr UINT kMaxTextureSize = 16384;
 class Texture final : public IDirect3DTexture9 {
  public:
   // Checks the arguments as CreateTexture does and makes the texture.
-  static HRESULT Create(Device* device, std::shared_ptr<GlContext> context, UINT width, UINT height,
-                        UINT levels, DWORD usage, D3DFORMAT format, D3DPOOL pool,
+  static HRESULT Create(Device* device, std::shared_ptr<gl::GlContext> context, UINT width,
+                        UINT height, UINT levels, DWORD usage, D3DFORMAT format, D3DPOOL pool,
                         IDirect3DTexture9** out);
 
   HRESULT QueryInterface(REFIID riid, void** object) override;
@@ -63,14 +63,14 @@ class Texture final : public IDirect3DTexture9 {
     bool dirty = true;
   };
 
-  Texture(Device* device, std::shared_ptr<GlContext> context, DWORD usage, D3DFORMAT format,
+  Texture(Device* device, std::shared_ptr<gl::GlContext> context, DWORD usage, D3DFORMAT format,
           D3DPOOL pool, std::vector<Level> levels);
   ~Texture();
 
   ULONG refs_ = 1;   // the caller's references
   ULONG binds_ = 0;  // the device's bindings
   Device* device_;
-  std::shared_ptr<GlContext> context_;
+  std::shared_ptr<gl::GlContext> context_;
   DWORD usage_;
   D3DFORMAT format_;
   D3DPOOL pool_;

@@ -1,6 +1,6 @@
 #include "gl/gl_context.h"
 
-namespace pelto::d3d9 {
+namespace pelto::gl {
 namespace {
 
 // The context made current last through a GlContext on this thread.
@@ -21,4 +21,4 @@ bool GlContext::MakeCurrent() {
   return true;
 }
 
-}  // namespace pelto::d3d9
+}  // namespace pelto::gl

@@ -9,7 +9,7 @@
 #include "gl/gl_surface.h"
 #include "gl/gl_state_cache.h"
 
-namespace pelto::d3d9 {
+namespace pelto::gl {
 
 class GlContext {
  public:
@@ -22,13 +22,13 @@ class GlContext {
   bool MakeCurrent();
 
   platform::GlSurface& surface() { return *surface_; }
-  gl::GlStateCache& cache() { return cache_; }
+  GlStateCache& cache() { return cache_; }
 
  private:
   std::unique_ptr<platform::GlSurface> surface_;
-  gl::GlStateCache cache_;
+  GlStateCache cache_;
 };
 
-}  // namespace pelto::d3d9
+}  // namespace pelto::gl
 
 #endif  // PELTO_PLATFORM_GL_GL_CONTEXT_H_

@@ -236,6 +236,7 @@ BOOL WINAPI UpdateWindow(HWND hWnd);
 BOOL WINAPI DestroyWindow(HWND hWnd);
 HWND WINAPI GetDesktopWindow();
 BOOL WINAPI IsWindow(HWND hWnd);
+BOOL WINAPI IsIconic(HWND hWnd);
 BOOL WINAPI GetClientRect(HWND hWnd, RECT* lpRect);
 BOOL WINAPI GetWindowRect(HWND hWnd, RECT* lpRect);
 

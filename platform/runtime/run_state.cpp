@@ -1,8 +1,10 @@
 // What the runtime does around each Present: counts frames (PELTO_FRAMES),
 // captures them (PELTO_SCREENSHOT), times them (PELTO_STATS) and paces them
-// (PELTO_PRESENT=vsync). Everything runs on the window's thread, except
+// (PELTO_PRESENT=vsync, and always while the window is minimised), and
+// chooses how each device presents. Everything runs on the window's thread, except
 // that the files of a numbered sequence are encoded on writer threads.
 #include "d3d9/present_hooks.h"
+#include "d3d9/present_options.h"
 
 #include <windows.h>
 
@@ -121,7 +123,7 @@ void PrintStartupLine(const RunRecord& run) {
   std::fprintf(stderr, "%s\n", line.c_str());
 }
 
-void RecordFramePresented(FrameSource& frame) {
+void RecordFramePresented(FrameSource& frame, bool minimized) {
   RunRecord& run = Run();
   const Settings& settings = CurrentSettings();
   if (run.presents.count() == 0) {
@@ -136,7 +138,9 @@ void RecordFramePresented(FrameSource& frame) {
 
   if (settings.frames && presents == *settings.frames) PostQuitMessage(0);
 
-  if (settings.present == PresentMode::kVsync) {
+  // A minimised window's frames wait for the refresh whatever the setting:
+  // nobody sees them, so they need not come faster.
+  if (settings.present == PresentMode::kVsync || minimized) {
     if (!run.pacer) run.pacer.emplace(DisplayRefreshHz());
     const std::int64_t now = MonotonicNowNs();
     const std::int64_t wake = run.pacer->Presented(now);
@@ -158,6 +162,18 @@ void RecordStartupPhase(const char* name) {
   run.marks.push_back({phase, now});
 }
 
+// The backend decided where frames go (its surface shows it); the settings
+// decide pacing, and whether a minimised window's frames are drawn: only
+// where a screenshot would read them.
+PresentOptions ChoosePresent(GlSurface& surface) {
+  const Settings& settings = CurrentSettings();
+  PresentOptions options;
+  options.path = PresentPathFor(surface);
+  options.paced = settings.present == PresentMode::kVsync;
+  options.draw_while_minimized = settings.screenshot.has_value();
+  return options;
+}
+
 }  // namespace
 
 void RecordProcessStart() { Run().start_ns = MonotonicNowNs(); }
@@ -166,6 +182,7 @@ long PresentedFrameCount() { return Run().presents.count(); }
 
 void InstallRunHooks() {
   SetPresentHooks({&RecordFramePresented, &RecordStartupPhase});
+  SetPresentOptionsChooser(&ChoosePresent);
   SetPresentedFrameCounter(&PresentedFrameCount);
 }
 

@@ -12,7 +12,8 @@ void RecordProcessStart();
 long PresentedFrameCount();
 
 // Registers the runtime with the layers below: the device's present hooks
-// (d3d9/present_hooks.h) and the message queue's frame counter
+// (d3d9/present_hooks.h), the choice of how devices present
+// (d3d9/present_options.h) and the message queue's frame counter
 // (win32/frame_counter.h). Call before WinMain.
 void InstallRunHooks();
 

@@ -156,7 +156,9 @@ void WindowSystem::OnCloseRequest(HWND hwnd) {
 }
 
 void WindowSystem::OnResized(HWND hwnd, int client_width, int client_height, bool minimized) {
-  if (Find(hwnd) == nullptr) return;
+  WindowRecord* record = Find(hwnd);
+  if (record == nullptr) return;
+  record->minimized = minimized;
   PostMessage(hwnd, WM_SIZE, minimized ? kSizeMinimized : kSizeRestored,
               PackWords(client_width, client_height));
 }

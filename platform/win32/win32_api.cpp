@@ -44,6 +44,8 @@ HWND WINAPI GetDesktopWindow() { return pelto::platform::DesktopWindowHandle(); 
 
 BOOL WINAPI IsWindow(HWND hWnd) { return WindowSystem::Get().IsWindow(hWnd) ? TRUE : FALSE; }
 
+BOOL WINAPI IsIconic(HWND hWnd) { return WindowSystem::Get().IsIconic(hWnd) ? TRUE : FALSE; }
+
 BOOL WINAPI GetClientRect(HWND hWnd, RECT* lpRect) {
   return WindowSystem::Get().GetClientRect(hWnd, lpRect);
 }

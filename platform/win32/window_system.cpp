@@ -150,6 +150,11 @@ BOOL WindowSystem::DestroyWindow(HWND hwnd) {
   return TRUE;
 }
 
+bool WindowSystem::IsIconic(HWND hwnd) {
+  const WindowRecord* record = Find(hwnd);
+  return record != nullptr && record->minimized;
+}
+
 BOOL WindowSystem::GetClientRect(HWND hwnd, RECT* rect) {
   if (rect == nullptr || Find(hwnd) == nullptr) return FALSE;
   int width = 0;

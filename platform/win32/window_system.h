@@ -30,6 +30,7 @@ struct WindowRecord {
   WNDPROC proc = nullptr;
   DWORD style = 0;
   bool visible = false;
+  bool minimized = false;   // as the backend last reported it
   bool destroying = false;  // inside DestroyWindow
 };
 
@@ -48,6 +49,7 @@ class WindowSystem final : private BackendEvents {
   BOOL ShowWindow(HWND hwnd, int show_cmd);
   BOOL DestroyWindow(HWND hwnd);
   bool IsWindow(HWND hwnd) const;
+  bool IsIconic(HWND hwnd);
   BOOL GetClientRect(HWND hwnd, RECT* rect);
   BOOL GetWindowRect(HWND hwnd, RECT* rect);
   // The backend the windows live on; null before the first window (a

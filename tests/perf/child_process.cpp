@@ -10,6 +10,8 @@
 #include <cerrno>
 #include <chrono>
 #include <cstring>
+#include <fstream>
+#include <sstream>
 #include <thread>
 
 extern char** environ;
@@ -80,6 +82,80 @@ ChildResult RunChild(const std::vector<std::string>& argv, const std::string& di
   result.wall_s = SecondsSince(start);
   result.cpu_s = Seconds(usage.ru_utime) + Seconds(usage.ru_stime);
   result.exit_code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  return result;
+}
+
+BackgroundChild::~BackgroundChild() {
+  if (pid_ <= 0 || reaped_) return;
+  kill(pid_, SIGKILL);
+  waitpid(pid_, nullptr, 0);
+}
+
+bool BackgroundChild::Start(const std::vector<std::string>& argv, const std::string& dir,
+                            const std::map<std::string, std::string>& env,
+                            const std::string& stderr_path) {
+  std::vector<std::string> args = argv;
+  std::vector<std::string> envs = ChildEnvironment(env);
+  std::vector<char*> arg_ptrs = Pointers(args);
+  std::vector<char*> env_ptrs = Pointers(envs);
+  start_ = std::chrono::steady_clock::now();
+  pid_ = fork();
+  if (pid_ < 0) return false;
+  if (pid_ == 0) {
+    const int err = open(stderr_path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    if (err >= 0) dup2(err, STDERR_FILENO);
+    if (chdir(dir.c_str()) != 0) _exit(126);
+    execve(arg_ptrs[0], arg_ptrs.data(), env_ptrs.data());
+    _exit(127);
+  }
+  return true;
+}
+
+bool BackgroundChild::Running() {
+  if (reaped_) return false;
+  rusage usage{};
+  const pid_t done = wait4(pid_, &status_, WNOHANG, &usage);
+  if (done != pid_) return true;
+  reaped_ = true;
+  cpu_s_ = Seconds(usage.ru_utime) + Seconds(usage.ru_stime);
+  return false;
+}
+
+double BackgroundChild::CpuSeconds() const {
+  // Fields 14 and 15 of /proc/PID/stat, after the parenthesised name: user
+  // and system time of every thread, in clock ticks.
+  std::ifstream file("/proc/" + std::to_string(pid_) + "/stat");
+  std::string text((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+  const std::size_t name_end = text.rfind(')');
+  if (reaped_ || name_end == std::string::npos) return -1;
+  std::istringstream fields(text.substr(name_end + 2));
+  std::string field;
+  double ticks = 0;
+  for (int i = 3; i <= 15 && fields >> field; ++i) {
+    if (i >= 14) ticks += std::stod(field);
+  }
+  return ticks / static_cast<double>(sysconf(_SC_CLK_TCK));
+}
+
+ChildResult BackgroundChild::Wait(double timeout_s) {
+  ChildResult result;
+  result.started = pid_ > 0;
+  if (!result.started) return result;
+  const auto waiting = std::chrono::steady_clock::now();
+  while (Running()) {
+    if (SecondsSince(waiting) > timeout_s) {
+      kill(pid_, SIGKILL);
+      rusage usage{};
+      wait4(pid_, &status_, 0, &usage);
+      reaped_ = true;
+      cpu_s_ = Seconds(usage.ru_utime) + Seconds(usage.ru_stime);
+      break;
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  }
+  result.wall_s = SecondsSince(start_);
+  result.cpu_s = cpu_s_;
+  result.exit_code = WIFEXITED(status_) ? WEXITSTATUS(status_) : -1;
   return result;
 }
 

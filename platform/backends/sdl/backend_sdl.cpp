@@ -452,6 +452,14 @@ class SdlBackend final : public WindowBackend {
       case SDL_WINDOWEVENT_MINIMIZED:
         events.OnResized(hwnd, 0, 0, true);
         break;
+      case SDL_WINDOWEVENT_RESTORED:
+      case SDL_WINDOWEVENT_MAXIMIZED: {
+        int width = 0;
+        int height = 0;
+        GetClientSize(hwnd, &width, &height);
+        events.OnResized(hwnd, width, height, false);
+        break;
+      }
       case SDL_WINDOWEVENT_MOVED:
         events.OnMoved(hwnd, event.data1, event.data2);
         break;

@@ -1,5 +1,6 @@
-// A device whose surface takes frames as pixels (as a window does where GL
-// runs in software): every presented frame reaches the sink whole and in
+// A device that copies its frames out as pixels (as to a window where GL
+// runs in software), paced (read on the device thread) and unpaced (read by
+// the reader thread): every presented frame reaches the sink whole and in
 // order, never more than two behind, the last one too once the device goes;
 // and reading the back buffer after a Present gives the frame just
 // presented, while the device draws the next one elsewhere.
@@ -12,6 +13,7 @@
 #include <vector>
 
 #include "d3d9/device_factory.h"
+#include "d3d9/present_options.h"
 #include "gl/gl_surface.h"
 #include "tests/support/pixel_surface.h"
 
@@ -78,7 +80,9 @@ std::uint32_t Colour(int frame) {
                                     ((200 - frame) & 0xFF));
 }
 
-TEST(PixelPresenterTest, EveryFrameReachesTheSinkWholeAndInOrder) {
+class PixelPresenterTest : public ::testing::TestWithParam<bool> {};
+
+TEST_P(PixelPresenterTest, EveryFrameReachesTheSinkWholeAndInOrder) {
   RecordingSink sink;
   std::string error;
   auto context = platform::CreateSurfacelessGlSurface(kWidth, kHeight, &error);
@@ -88,10 +92,13 @@ TEST(PixelPresenterTest, EveryFrameReachesTheSinkWholeAndInOrder) {
   params.SwapEffect = D3DSWAPEFFECT_DISCARD;
   params.EnableAutoDepthStencil = TRUE;
   params.AutoDepthStencilFormat = D3DFMT_D16;
+  platform::PresentOptions options;
+  options.path = platform::PresentPath::kCopyOut;
+  options.paced = GetParam();
   IDirect3DDevice9* device = nullptr;
   ASSERT_EQ(platform::CreateDeviceOnSurface(
                 std::make_unique<PixelSurface>(std::move(context), &sink, kWidth, kHeight), params,
-                kWidth, kHeight, &device),
+                kWidth, kHeight, options, &device),
             D3D_OK);
   constexpr int kFrames = 12;
   for (int frame = 1; frame <= kFrames; ++frame) {
@@ -118,6 +125,11 @@ TEST(PixelPresenterTest, EveryFrameReachesTheSinkWholeAndInOrder) {
     EXPECT_EQ(sink.shown[frame - 1], Colour(frame)) << "frame " << frame;
   }
 }
+
+INSTANTIATE_TEST_SUITE_P(Pacing, PixelPresenterTest, ::testing::Values(false, true),
+                         [](const auto& param_info) {
+                           return param_info.param ? "Paced" : "Unpaced";
+                         });
 
 }  // namespace
 }  // namespace pelto::test

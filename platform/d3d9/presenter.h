@@ -1,0 +1,65 @@
+// Where a device's finished frames go. The presenter owns the back buffer's
+// colour storage and the framebuffers that draw into it (the device's depth
+// buffer attached to each); the device draws each frame into the
+// framebuffer it names and hands the frame over with Present. Three kinds,
+// chosen when the device is made (present_options.h): blit and swap to the
+// surface's drawable, copy out as pixels to the surface's PixelSink, or
+// headless.
+#ifndef PELTO_PLATFORM_D3D9_PRESENTER_H_
+#define PELTO_PLATFORM_D3D9_PRESENTER_H_
+
+#include <memory>
+#include <string>
+
+#include "d3d9/present_options.h"
+#include "gl/gl_api.h"
+#include "gl/gl_context.h"
+
+namespace pelto::d3d9 {
+
+// The back buffer the device asks for.
+struct BackBufferSpec {
+  GLsizei width = 0;
+  GLsizei height = 0;
+  bool alpha = false;       // the format has alpha of its own (A8R8G8B8)
+  GLuint depth_buffer = 0;  // attached to every framebuffer; 0 for none
+};
+
+// What the device knows of a frame as it hands it over.
+struct FrameInfo {
+  bool minimized = false;  // the window is minimised: nobody can see the frame
+};
+
+class Presenter {
+ public:
+  // Deletes what the presenter made (the device's context is current).
+  virtual ~Presenter() = default;
+
+  // Makes the colour storage, black with alpha 1, and the framebuffer of
+  // the first frame. False, with *why, when the driver cannot.
+  virtual bool Init(const BackBufferSpec& spec, std::string* why) = 0;
+
+  // The framebuffer the device draws the next frame into; it changes only
+  // in Present.
+  virtual GLuint draw_framebuffer() const = 0;
+
+  // True when the colour storage has alpha that the format has not: draws
+  // then leave alpha alone, so that it stays the 1 it was cleared to.
+  virtual bool stores_unused_alpha() const = 0;
+
+  // Hands over the frame drawn into draw_framebuffer().
+  virtual void Present(const FrameInfo& frame) = 0;
+
+  // Binds the frame presented last for reading (GL_READ_FRAMEBUFFER).
+  virtual void BindLastFrameForReading() = 0;
+};
+
+// The presenter for `options.path` on `context`'s surface. Null (with *why)
+// where the path cannot be had: copy-out needs the surface's PixelSink and
+// is not built for the browser.
+std::unique_ptr<Presenter> MakePresenter(const platform::PresentOptions& options,
+                                         gl::GlContext& context, std::string* why);
+
+}  // namespace pelto::d3d9
+
+#endif  // PELTO_PLATFORM_D3D9_PRESENTER_H_

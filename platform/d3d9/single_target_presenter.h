@@ -1,0 +1,48 @@
+// The part the swap and headless presenters share: one colour target that
+// every frame is drawn into and read back from, in the format asked for
+// (X8R8G8B8 as GL_RGB8, which takes the software driver less memory).
+#ifndef PELTO_PLATFORM_D3D9_SINGLE_TARGET_PRESENTER_H_
+#define PELTO_PLATFORM_D3D9_SINGLE_TARGET_PRESENTER_H_
+
+#include <memory>
+#include <string>
+
+#include "d3d9/colour_target.h"
+#include "d3d9/presenter.h"
+
+namespace pelto::d3d9 {
+
+class SingleTargetPresenter : public Presenter {
+ public:
+  explicit SingleTargetPresenter(gl::GlContext& context) : context_(context) {}
+  ~SingleTargetPresenter() override {
+    if (context_.MakeCurrent()) DeleteColourTarget(context_.cache(), &target_);
+  }
+
+  bool Init(const BackBufferSpec& spec, std::string* why) override {
+    spec_ = spec;
+    return MakeColourTarget(context_.cache(), spec.alpha ? GL_RGBA8 : GL_RGB8, spec.width,
+                            spec.height, spec.depth_buffer, &target_, why);
+  }
+  GLuint draw_framebuffer() const override { return target_.framebuffer; }
+  bool stores_unused_alpha() const override { return false; }
+  void BindLastFrameForReading() override {
+    context_.cache().BindReadFramebuffer(target_.framebuffer);
+  }
+
+ protected:
+  gl::GlContext& context_;
+  BackBufferSpec spec_;
+  ColourTarget target_;
+};
+
+// Blit to the surface's drawable and swap; asks the driver for vsync when
+// `paced`.
+std::unique_ptr<Presenter> MakeSwapPresenter(gl::GlContext& context, bool paced);
+
+// No window: fence each frame, at most two in flight.
+std::unique_ptr<Presenter> MakeHeadlessPresenter(gl::GlContext& context);
+
+}  // namespace pelto::d3d9
+
+#endif  // PELTO_PLATFORM_D3D9_SINGLE_TARGET_PRESENTER_H_
