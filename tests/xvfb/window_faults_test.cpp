@@ -7,13 +7,19 @@
 #include "tests/xvfb/xvfb_fixture.h"
 
 #include <X11/Xatom.h>
+#include <signal.h>
 
+#include <algorithm>
 #include <cmath>
+#include <cstdint>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <map>
 #include <string>
 #include <vector>
+
+#include "tests/support/png_image.h"
 
 namespace pelto::testing {
 namespace {
@@ -142,41 +148,136 @@ int StatsFrames(const std::string& err) {
   return std::atoi(err.c_str() + at + key.size());
 }
 
-// With the clock fixed and no keys every frame is the same, so what the
-// window shows while the run goes on is the frame the screenshot keeps at
-// the end: the client area must hold exactly the back buffer's pixels.
-TEST_F(WindowFaultsTest, WindowShowsTheBackBufferExactly) {
-  // Paced frames are shown as they come, unpaced ones through the reader.
-  for (const char* present : {"vsync", "immediate"}) {
-    SCOPED_TRACE(present);
-    const std::string shot = dir_ + "/last.png";
-    ProgramRun run(
-        PELTO_PROGRAM_PATH,
-        WindowEnv(
-            {{"PELTO_SCREENSHOT", shot}, {"PELTO_TIME", "1234567"}, {"PELTO_PRESENT", present}}),
-        dir_);
-    ASSERT_TRUE(run.started());
+// The frames of a run with the map fixed and the camera moving by script:
+// every frame differs from the one before, and the same settings draw the
+// same frames in every run. Each window capture must be one of them exactly;
+// captures of a running window never go back in the sequence, and once the
+// presents have stopped the window keeps the last one.
+class BackBufferInWindowTest : public WindowFaultsTest {
+ protected:
+  static constexpr int kFrames = 90;
+
+  std::map<std::string, std::string> Env(const char* present, const std::string& screenshot) {
+    std::map<std::string, std::string> extra = {{"PELTO_TIME", "1234567"},
+                                                {"PELTO_FRAMES", std::to_string(kFrames)},
+                                                {"PELTO_KEYS", "right@1-90,up@1-45,space@20"},
+                                                {"PELTO_PRESENT", present}};
+    if (!screenshot.empty()) extra.emplace("PELTO_SCREENSHOT", screenshot);
+    return WindowEnv(extra);
+  }
+
+  // A window of ours where the program's window opens, mapped before it and
+  // so beneath it, with no background: when the program's window goes, X
+  // paints nothing there, and it keeps the last pixels the window showed.
+  Window OpenBackdrop() {
+    XSetWindowAttributes attributes{};
+    attributes.override_redirect = True;
+    attributes.background_pixmap = None;
+    const Window w = XCreateWindow(display_, DefaultRootWindow(display_), 100, 100, kClientWidth,
+                                   kClientHeight, 0, CopyFromParent, InputOutput, CopyFromParent,
+                                   CWOverrideRedirect | CWBackPixmap, &attributes);
+    XMapWindow(display_, w);
+    XSync(display_, False);
+    return w;
+  }
+
+  // The run's window, captured until the run ends: at most one capture a
+  // tenth of a second, each one differing from the capture before.
+  std::vector<Picture> CaptureUntilTheEnd(ProgramRun& run, RunResult* result) {
+    std::vector<Picture> captures;
     const Window w = WaitForWindow(15);
-    ASSERT_NE(w, 0u) << "no window titled \"" << kWindowTitle << "\"";
-    usleep(500 * 1000);
-    const Picture shown = Grab(w);
-    SendCloseRequest(w);
-    const RunResult r = run.Wait(15);
-    ASSERT_TRUE(r.exited) << r.err;
-    ASSERT_EQ(r.exit_code, 0) << r.err;
-    Picture saved;
-    ASSERT_TRUE(ReadPngRgb(shot, &saved.width, &saved.height, &saved.rgb)) << r.err;
-    ASSERT_EQ(shown.width, saved.width);
-    ASSERT_EQ(shown.height, saved.height);
-    ASSERT_GT(MeanBrightness(saved), 20) << "the frame shows no world";
-    std::size_t differing = 0;
-    for (std::size_t i = 0; i < saved.rgb.size(); i += 3) {
-      if (shown.rgb[i] != saved.rgb[i] || shown.rgb[i + 1] != saved.rgb[i + 1] ||
-          shown.rgb[i + 2] != saved.rgb[i + 2]) {
-        ++differing;
+    EXPECT_NE(w, 0u) << "no window titled \"" << kWindowTitle << "\"";
+    if (w != 0 && WaitForAFrame(w, 15)) {
+      for (int i = 0; i < 300; ++i) {
+        const Picture shown = Grab(w);
+        if (shown.width == 0) {  // the window has gone
+          ForgetVanished(w);
+          break;
+        }
+        if (captures.empty() || shown.rgb != captures.back().rgb) captures.push_back(shown);
+        usleep(100 * 1000);
+        if (kill(run.pid(), 0) != 0) break;
       }
     }
-    EXPECT_EQ(differing, 0u) << "of " << saved.rgb.size() / 3 << " pixels";
+    *result = run.Wait(30);
+    return captures;
+  }
+};
+
+// The 1-based number of the frame that `shown` is exactly, or 0; *closest
+// gets the fewest pixels by which it differs from any frame.
+int WhichFrame(const Picture& shown, const std::vector<Picture>& frames, std::size_t* closest) {
+  *closest = SIZE_MAX;
+  for (std::size_t k = 0; k < frames.size(); ++k) {
+    const Picture& f = frames[k];
+    if (shown.width != f.width || shown.height != f.height) continue;
+    std::size_t differing = 0;
+    for (std::size_t i = 0; i < f.rgb.size(); i += 3) {
+      differing += shown.rgb[i] != f.rgb[i] || shown.rgb[i + 1] != f.rgb[i + 1] ||
+                   shown.rgb[i + 2] != f.rgb[i + 2];
+    }
+    if (differing == 0) return static_cast<int>(k + 1);
+    *closest = std::min(*closest, differing);
+  }
+  return 0;
+}
+
+TEST_F(BackBufferInWindowTest, WindowShowsTheBackBufferExactly) {
+  // Paced frames are shown as they come, unpaced ones through the reader. A
+  // run that writes every frame to a file holds each present until it is
+  // read; one that writes none lets the window's copies run behind.
+  std::vector<Picture> frames;
+  for (const char* present : {"vsync", "immediate"}) {
+    for (const bool sequence : {true, false}) {
+      SCOPED_TRACE(std::string(present) + (sequence ? ", every frame to a file" : ", no files"));
+      const std::string pattern = dir_ + "/" + present + "%04d.png";
+      const Window backdrop = OpenBackdrop();
+      ProgramRun run(PELTO_PROGRAM_PATH, Env(present, sequence ? pattern : ""), dir_);
+      ASSERT_TRUE(run.started());
+      RunResult r;
+      const std::vector<Picture> captures = CaptureUntilTheEnd(run, &r);
+      ASSERT_TRUE(r.exited) << r.err;
+      ASSERT_EQ(r.exit_code, 0) << r.err;
+      const Picture kept = Grab(backdrop);
+      XDestroyWindow(display_, backdrop);
+
+      if (sequence) {
+        frames.clear();
+        for (int k = 1; k <= kFrames; ++k) {
+          char name[16];
+          std::snprintf(name, sizeof name, "%04d.png", k);
+          const auto frame = test::ReadPng(dir_ + "/" + present + name);
+          ASSERT_TRUE(frame.has_value()) << "frame " << k << "\n" << r.err;
+          frames.push_back({frame->width, frame->height, frame->rgb});
+          ASSERT_GT(MeanBrightness(frames.back()), 20) << "frame " << k << " shows no world";
+          if (k > 1) {
+            ASSERT_NE(frames[k - 1].rgb, frames[k - 2].rgb) << "frames " << k - 1 << ", " << k;
+          }
+        }
+      }
+
+      // While the presents went on.
+      int last_seen = 0;
+      for (const Picture& shown : captures) {
+        std::size_t closest = 0;
+        const int k = WhichFrame(shown, frames, &closest);
+        EXPECT_NE(k, 0) << "a capture that is no frame: " << closest << " of "
+                        << shown.rgb.size() / 3 << " pixels differ from the nearest one";
+        if (k == 0) continue;
+        EXPECT_GE(k, last_seen) << "the window went back in time";
+        last_seen = k;
+      }
+      // Paced, a run lasts a second and a half: the window shows it moving.
+      if (std::string(present) == "vsync") {
+        EXPECT_GE(captures.size(), 3u);
+      }
+
+      // Once the presents stopped.
+      std::size_t closest = 0;
+      EXPECT_EQ(WhichFrame(kept, frames, &closest), kFrames)
+          << "the window did not keep the last frame; nearest frames differ by " << closest
+          << " pixels";
+    }
   }
 }
 
