@@ -258,15 +258,21 @@ TEST_F(BackBufferInWindowTest, WindowShowsTheBackBufferExactly) {
 
       // While the presents went on.
       int last_seen = 0;
+      std::size_t unmatched = 0, first_unmatched_by = 0;
       for (const Picture& shown : captures) {
         std::size_t closest = 0;
         const int k = WhichFrame(shown, frames, &closest);
-        EXPECT_NE(k, 0) << "a capture that is no frame: " << closest << " of "
-                        << shown.rgb.size() / 3 << " pixels differ from the nearest one";
-        if (k == 0) continue;
-        EXPECT_GE(k, last_seen) << "the window went back in time";
+        if (k == 0) {
+          if (unmatched++ == 0) first_unmatched_by = closest;
+          continue;
+        }
+        EXPECT_GE(k, last_seen) << "the window went back to an older frame";
         last_seen = k;
       }
+      EXPECT_EQ(unmatched, 0u) << "captures that are no frame, of " << captures.size()
+                               << "; the first differs from its nearest frame in "
+                               << first_unmatched_by << " of " << kClientWidth * kClientHeight
+                               << " pixels";
       // Paced, a run lasts a second and a half: the window shows it moving.
       if (std::string(present) == "vsync") {
         EXPECT_GE(captures.size(), 3u);
@@ -275,8 +281,8 @@ TEST_F(BackBufferInWindowTest, WindowShowsTheBackBufferExactly) {
       // Once the presents stopped.
       std::size_t closest = 0;
       EXPECT_EQ(WhichFrame(kept, frames, &closest), kFrames)
-          << "the window did not keep the last frame; nearest frames differ by " << closest
-          << " pixels";
+          << "the window kept another picture than the last frame (0: no frame; the nearest"
+          << " differs in " << closest << " pixels)";
     }
   }
 }
