@@ -14,9 +14,8 @@ bool FinishRead(png_image& png, png_uint_32 format, std::vector<std::uint8_t>* p
   return false;
 }
 
-}  // namespace
-
-std::optional<RgbImage> ReadPng(const std::string& path, std::string* error, PngInput input) {
+// Reads `path` as 8-bit RGB; with `stored_as_rgb8`, only a file stored so.
+std::optional<RgbImage> Read(const std::string& path, std::string* error, bool stored_as_rgb8) {
   png_image png{};
   png.version = PNG_IMAGE_VERSION;
   const auto fail = [&](const std::string& why) {
@@ -24,8 +23,8 @@ std::optional<RgbImage> ReadPng(const std::string& path, std::string* error, Png
     return std::nullopt;
   };
   if (!png_image_begin_read_from_file(&png, path.c_str())) return fail(png.message);
-  // The simplified reader names a file's own format before converting it.
-  if (input == PngInput::kStoredAsRgb8 && png.format != PNG_FORMAT_RGB) {
+  // The simplified reader names the file's own format before converting it.
+  if (stored_as_rgb8 && png.format != PNG_FORMAT_RGB) {
     png_image_free(&png);
     return fail("not stored as 8-bit RGB");
   }
@@ -34,6 +33,16 @@ std::optional<RgbImage> ReadPng(const std::string& path, std::string* error, Png
   image.height = static_cast<int>(png.height);
   if (!FinishRead(png, PNG_FORMAT_RGB, &image.rgb)) return fail(png.message);
   return image;
+}
+
+}  // namespace
+
+std::optional<RgbImage> ReadPng(const std::string& path, std::string* error) {
+  return Read(path, error, false);
+}
+
+std::optional<RgbImage> ReadScreenshotPng(const std::string& path, std::string* error) {
+  return Read(path, error, true);
 }
 
 bool WritePng(const std::string& path, const RgbImage& image, std::string* error) {

@@ -27,14 +27,13 @@ struct RgbImage {
   bool operator==(const RgbImage&) const = default;
 };
 
-// What a reader takes: any PNG, converted to 8-bit RGB; or only a file
-// stored as 8-bit RGB (no alpha, grey, palette or 16 bits), to check what
-// a program wrote.
-enum class PngInput { kAnyFormat, kStoredAsRgb8 };
+// Any PNG, converted to 8-bit RGB; or nothing with the reason in *error
+// (when given).
+std::optional<RgbImage> ReadPng(const std::string& path, std::string* error = nullptr);
 
-// The picture, or nothing with the reason in *error (when given).
-std::optional<RgbImage> ReadPng(const std::string& path, std::string* error = nullptr,
-                                PngInput input = PngInput::kAnyFormat);
+// A PNG that must be stored as 8-bit RGB, as the viewer writes its
+// screenshots: a file with alpha, grey, a palette or 16 bits is refused.
+std::optional<RgbImage> ReadScreenshotPng(const std::string& path, std::string* error = nullptr);
 
 // False with the reason in *error (when given) when the file cannot be
 // written.

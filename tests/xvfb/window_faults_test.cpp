@@ -13,10 +13,13 @@
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
+#include <cstring>
 #include <cstdlib>
 #include <filesystem>
 #include <map>
+#include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "tests/support/png_image.h"
@@ -27,11 +30,7 @@ namespace {
 constexpr int kClientWidth = 640;  // no frame without a window manager
 constexpr int kClientHeight = 480;
 
-struct Picture {
-  int width = 0;
-  int height = 0;
-  std::vector<unsigned char> rgb;
-};
+using Picture = test::RgbImage;
 
 // Average colour of each cell of a 32 x 24 grid laid over the picture: a
 // picture and the same picture stretched to another size have nearly the
@@ -204,22 +203,42 @@ class BackBufferInWindowTest : public WindowFaultsTest {
   }
 };
 
-// The 1-based number of the frame that `shown` is exactly, or 0; *closest
-// gets the fewest pixels by which it differs from any frame.
-int WhichFrame(const Picture& shown, const std::vector<Picture>& frames, std::size_t* closest) {
+// Which presented frames (numbered from 1) a capture shows: one frame
+// exactly (newer == older), or the top rows of one over the bottom rows of
+// an older one, as a window does for a moment when its image comes in bands
+// (over the X connection, without shared memory). Both are 0 when it is
+// neither; *closest gets the fewest pixels by which it differs from a frame.
+struct Shown {
+  int newer = 0;
+  int older = 0;
+};
+Shown WhichFrames(const Picture& shown, const std::vector<Picture>& frames, std::size_t* closest) {
   *closest = SIZE_MAX;
+  const std::size_t row = std::size_t(shown.width) * 3;
+  const auto same_row = [&](const Picture& f, int y) {
+    return std::memcmp(&shown.rgb[y * row], &f.rgb[y * row], row) == 0;
+  };
+  // For each frame, how many rows from the top and from the bottom match.
+  std::vector<int> top(frames.size(), 0), bottom(frames.size(), 0);
   for (std::size_t k = 0; k < frames.size(); ++k) {
     const Picture& f = frames[k];
     if (shown.width != f.width || shown.height != f.height) continue;
+    while (top[k] < f.height && same_row(f, top[k])) ++top[k];
+    if (top[k] == f.height) return {int(k + 1), int(k + 1)};
+    while (bottom[k] < f.height && same_row(f, f.height - 1 - bottom[k])) ++bottom[k];
     std::size_t differing = 0;
     for (std::size_t i = 0; i < f.rgb.size(); i += 3) {
       differing += shown.rgb[i] != f.rgb[i] || shown.rgb[i + 1] != f.rgb[i + 1] ||
                    shown.rgb[i + 2] != f.rgb[i + 2];
     }
-    if (differing == 0) return static_cast<int>(k + 1);
     *closest = std::min(*closest, differing);
   }
-  return 0;
+  for (std::size_t n = 0; n < frames.size(); ++n) {
+    for (std::size_t o = 0; o < n; ++o) {
+      if (top[n] + bottom[o] >= shown.height) return {int(n + 1), int(o + 1)};
+    }
+  }
+  return {};
 }
 
 TEST_F(BackBufferInWindowTest, WindowShowsTheBackBufferExactly) {
@@ -246,9 +265,9 @@ TEST_F(BackBufferInWindowTest, WindowShowsTheBackBufferExactly) {
         for (int k = 1; k <= kFrames; ++k) {
           char name[16];
           std::snprintf(name, sizeof name, "%04d.png", k);
-          const auto frame = test::ReadPng(dir_ + "/" + present + name);
+          std::optional<Picture> frame = test::ReadScreenshotPng(dir_ + "/" + present + name);
           ASSERT_TRUE(frame.has_value()) << "frame " << k << "\n" << r.err;
-          frames.push_back({frame->width, frame->height, frame->rgb});
+          frames.push_back(std::move(*frame));
           ASSERT_GT(MeanBrightness(frames.back()), 20) << "frame " << k << " shows no world";
           if (k > 1) {
             ASSERT_NE(frames[k - 1].rgb, frames[k - 2].rgb) << "frames " << k - 1 << ", " << k;
@@ -261,13 +280,13 @@ TEST_F(BackBufferInWindowTest, WindowShowsTheBackBufferExactly) {
       std::size_t unmatched = 0, first_unmatched_by = 0;
       for (const Picture& shown : captures) {
         std::size_t closest = 0;
-        const int k = WhichFrame(shown, frames, &closest);
-        if (k == 0) {
+        const Shown k = WhichFrames(shown, frames, &closest);
+        if (k.newer == 0) {
           if (unmatched++ == 0) first_unmatched_by = closest;
           continue;
         }
-        EXPECT_GE(k, last_seen) << "the window went back to an older frame";
-        last_seen = k;
+        EXPECT_GE(k.older, last_seen) << "the window went back to an older frame";
+        last_seen = k.newer;
       }
       EXPECT_EQ(unmatched, 0u) << "captures that are no frame, of " << captures.size()
                                << "; the first differs from its nearest frame in "
@@ -280,9 +299,11 @@ TEST_F(BackBufferInWindowTest, WindowShowsTheBackBufferExactly) {
 
       // Once the presents stopped.
       std::size_t closest = 0;
-      EXPECT_EQ(WhichFrame(kept, frames, &closest), kFrames)
-          << "the window kept another picture than the last frame (0: no frame; the nearest"
-          << " differs in " << closest << " pixels)";
+      const Shown last = WhichFrames(kept, frames, &closest);
+      EXPECT_TRUE(last.newer == kFrames && last.older == kFrames)
+          << "the window kept frame " << last.newer << " over frame " << last.older
+          << ", not the last one, " << kFrames << " (0: no frame; the nearest differs in "
+          << closest << " pixels)";
     }
   }
 }

@@ -202,11 +202,10 @@ class XvfbFixture : public ::testing::Test {
     const RunResult r = run.Wait(15);
     ASSERT_TRUE(r.exited) << "timed out " << r.timed_out << "\n" << r.err;
     EXPECT_EQ(r.exit_code, 0) << r.err;
-    int shot_width = 0, shot_height = 0;
-    std::vector<unsigned char> rgb;
-    ASSERT_TRUE(ReadPngRgb(shot, &shot_width, &shot_height, &rgb)) << r.err;
-    EXPECT_EQ(shot_width, width);
-    EXPECT_EQ(shot_height, height);
+    const auto image = test::ReadScreenshotPng(shot);
+    ASSERT_TRUE(image.has_value()) << r.err;
+    EXPECT_EQ(image->width, width);
+    EXPECT_EQ(image->height, height);
   }
 
   // What a window manager sends when the user clicks the close box.
