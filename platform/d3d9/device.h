@@ -31,6 +31,7 @@
 #define PELTO_PLATFORM_D3D9_DEVICE_H_
 
 #include <d3d9.h>
+#include <pelto_com.h>
 
 #include <array>
 #include <deque>
@@ -57,7 +58,7 @@ namespace pelto::d3d9 {
 
 class Texture;
 
-class Device final : public IDirect3DDevice9, private platform::FrameSource {
+class Device final : public ComObject<Device, IDirect3DDevice9>, private platform::FrameSource {
  public:
   // Makes the device on `surface` with a width x height back buffer. On
   // failure returns a failed HRESULT and says why in *why.
@@ -65,10 +66,8 @@ class Device final : public IDirect3DDevice9, private platform::FrameSource {
                         const D3DPRESENT_PARAMETERS& params, UINT width, UINT height,
                         IDirect3DDevice9** out, std::string* why);
 
-  // IUnknown
+  // IUnknown (AddRef and Release are ComObject's)
   HRESULT QueryInterface(REFIID riid, void** object) override;
-  ULONG AddRef() override;
-  ULONG Release() override;
 
   // IDirect3DDevice9
   HRESULT GetDirect3D(IDirect3D9** d3d) override;
@@ -121,6 +120,7 @@ class Device final : public IDirect3DDevice9, private platform::FrameSource {
   Device(IDirect3D9* parent, std::shared_ptr<GlContext> context,
          const D3DPRESENT_PARAMETERS& params, UINT width, UINT height);
   ~Device();
+  friend ComObject;  // deletes the device at the last Release
 
   bool InitGl(std::string* why);
   bool PresentAsPixels(platform::GlSurface& surface);
@@ -134,7 +134,6 @@ class Device final : public IDirect3DDevice9, private platform::FrameSource {
 #endif
   void WarnOnce(const std::string& message);
 
-  ULONG refs_ = 1;
   IDirect3D9* parent_;
   std::shared_ptr<GlContext> context_;
   D3DPRESENT_PARAMETERS params_;
