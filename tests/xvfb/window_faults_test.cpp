@@ -241,6 +241,13 @@ Shown WhichFrames(const Picture& shown, const std::vector<Picture>& frames, std:
   return {};
 }
 
+std::string Describe(const Shown& shown, std::size_t closest) {
+  if (shown.newer == 0)
+    return "no frame (the nearest differs in " + std::to_string(closest) + " pixels)";
+  if (shown.newer == shown.older) return "frame " + std::to_string(shown.newer);
+  return "frame " + std::to_string(shown.newer) + " over frame " + std::to_string(shown.older);
+}
+
 TEST_F(BackBufferInWindowTest, WindowShowsTheBackBufferExactly) {
   // Paced frames are shown as they come, unpaced ones through the reader. A
   // run that writes every frame to a file holds each present until it is
@@ -301,9 +308,7 @@ TEST_F(BackBufferInWindowTest, WindowShowsTheBackBufferExactly) {
       std::size_t closest = 0;
       const Shown last = WhichFrames(kept, frames, &closest);
       EXPECT_TRUE(last.newer == kFrames && last.older == kFrames)
-          << "the window kept frame " << last.newer << " over frame " << last.older
-          << ", not the last one, " << kFrames << " (0: no frame; the nearest differs in "
-          << closest << " pixels)";
+          << "the window kept " << Describe(last, closest) << ", not the last frame, " << kFrames;
     }
   }
 }
