@@ -96,7 +96,7 @@ TEST_F(DrawTest, NormalsAreNotRenormalisedUnlessNormalizeNormalsIsOn) {
 // Specular light is Ls * Ms * (N.H)^power with H = norm(V + L), L the unit
 // vector to the light and V the unit vector to the viewer, in camera space,
 // where the eye looks along +z. With LOCALVIEWER off the viewer is taken as
-// infinitely far down the view axis, so V = (0, 0, -1) at every vertex; with
+// infinitely far back on the view axis, so V = (0, 0, -1) at every vertex; with
 // it on, V points from each vertex to the eye at the origin. The face is
 // black but for its specular light, so only that shows.
 TEST_F(DrawTest, SpecularHalfVectorSeesTheViewerTowardsMinusZOrAtTheEye) {
