@@ -147,22 +147,7 @@ bool Device::InitGl(std::string* why) {
 }
 
 HRESULT Device::QueryInterface(REFIID riid, void** object) {
-  if (object == nullptr) return E_POINTER;
-  if (riid == IID_IUnknown || riid == IID_IDirect3DDevice9) {
-    AddRef();
-    *object = static_cast<IDirect3DDevice9*>(this);
-    return S_OK;
-  }
-  *object = nullptr;
-  return E_NOINTERFACE;
-}
-
-ULONG Device::AddRef() { return ++refs_; }
-
-ULONG Device::Release() {
-  const ULONG left = --refs_;
-  if (left == 0) delete this;
-  return left;
+  return QueryAmong(riid, object, {&IID_IDirect3DDevice9});
 }
 
 HRESULT Device::GetDirect3D(IDirect3D9** d3d) {

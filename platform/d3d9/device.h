@@ -34,6 +34,7 @@
 #define PELTO_PLATFORM_D3D9_DEVICE_H_
 
 #include <d3d9.h>
+#include <pelto_com.h>
 
 #include <array>
 #include <cstdint>
@@ -58,7 +59,7 @@ namespace pelto::d3d9 {
 
 class Texture;
 
-class Device final : public IDirect3DDevice9, private platform::FrameSource {
+class Device final : public ComObject<Device, IDirect3DDevice9>, private platform::FrameSource {
  public:
   // Makes the device on `surface` with a width x height back buffer,
   // presenting as `options` say. On failure returns a failed HRESULT and
@@ -68,10 +69,8 @@ class Device final : public IDirect3DDevice9, private platform::FrameSource {
                         const platform::PresentOptions& options, IDirect3DDevice9** out,
                         std::string* why);
 
-  // IUnknown
+  // IUnknown (AddRef and Release are ComObject's)
   HRESULT QueryInterface(REFIID riid, void** object) override;
-  ULONG AddRef() override;
-  ULONG Release() override;
 
   // IDirect3DDevice9
   HRESULT GetDirect3D(IDirect3D9** d3d) override;
@@ -125,6 +124,7 @@ class Device final : public IDirect3DDevice9, private platform::FrameSource {
          const D3DPRESENT_PARAMETERS& params, UINT width, UINT height,
          const platform::PresentOptions& options);
   ~Device();
+  friend ComObject;  // deletes the device at the last Release
 
   bool InitGl(std::string* why);
   Program* ProgramFor(const FfpKey& key);
@@ -139,7 +139,6 @@ class Device final : public IDirect3DDevice9, private platform::FrameSource {
   // The frame being drawn is one nobody will see.
   bool DrawsNothing() const { return skip_drawing_ && IsIconic(params_.hDeviceWindow); }
 
-  ULONG refs_ = 1;
   IDirect3D9* parent_;
   std::shared_ptr<gl::GlContext> context_;
   D3DPRESENT_PARAMETERS params_;

@@ -1,5 +1,7 @@
 // Direct3DCreate9 and the Direct3D object: one adapter (the GL driver), one
 // device type (HAL), windowed devices only.
+#include <pelto_com.h>
+
 #include <cstdio>
 #include <new>
 #include <string>
@@ -51,23 +53,10 @@ HRESULT CheckPresentParameters(const D3DPRESENT_PARAMETERS& p, std::string* why)
   return D3D_OK;
 }
 
-class Direct3D9 final : public IDirect3D9 {
+class Direct3D9 final : public ComObject<Direct3D9, IDirect3D9> {
  public:
   HRESULT QueryInterface(REFIID riid, void** object) override {
-    if (object == nullptr) return E_POINTER;
-    if (riid == IID_IUnknown || riid == IID_IDirect3D9) {
-      AddRef();
-      *object = static_cast<IDirect3D9*>(this);
-      return S_OK;
-    }
-    *object = nullptr;
-    return E_NOINTERFACE;
-  }
-  ULONG AddRef() override { return ++refs_; }
-  ULONG Release() override {
-    const ULONG left = --refs_;
-    if (left == 0) delete this;
-    return left;
+    return QueryAmong(riid, object, {&IID_IDirect3D9});
   }
 
   UINT GetAdapterCount() override { return 1; }
@@ -89,6 +78,7 @@ class Direct3D9 final : public IDirect3D9 {
 
  private:
   ~Direct3D9() = default;
+  friend ComObject;  // deletes it at the last Release
 
   HRESULT CreateChecked(UINT adapter, D3DDEVTYPE type, HWND focus, DWORD behavior,
                         D3DPRESENT_PARAMETERS* params, IDirect3DDevice9** out, std::string* why) {
@@ -159,8 +149,6 @@ class Direct3D9 final : public IDirect3D9 {
     }
     return hr;
   }
-
-  ULONG refs_ = 1;
 };
 
 }  // namespace

@@ -97,8 +97,10 @@ std::string LightCode(const FfpKey& key, int index) {
   s += "    float n_dot_l = max(dot(normal, to_light), 0.0);\n";
   s += Cat("    diffuse += ", U(base), ".rgb * (n_dot_l * amount);\n");
   if (key.specular) {
+    // Without a local viewer the eye is infinitely far back on the view axis:
+    // seen from any vertex in front of it, it lies towards -z.
     s += key.local_viewer ? "    vec3 half_dir = normalize(eye_dir + to_light);\n"
-                          : "    vec3 half_dir = normalize(vec3(0.0, 0.0, 1.0) + to_light);\n";
+                          : "    vec3 half_dir = normalize(vec3(0.0, 0.0, -1.0) + to_light);\n";
     s += "    float n_dot_h = max(dot(normal, half_dir), 0.0);\n";
     s += Cat("    float power = ", U(kAmbientAndPower), ".w;\n");
     s += "    float highlight = power > 0.0 ? pow(n_dot_h, power) : 1.0;\n";

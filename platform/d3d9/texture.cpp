@@ -106,37 +106,22 @@ Texture::~Texture() {
 }
 
 HRESULT Texture::QueryInterface(REFIID riid, void** object) {
-  if (object == nullptr) return E_POINTER;
-  if (riid == IID_IUnknown || riid == IID_IDirect3DResource9 || riid == IID_IDirect3DBaseTexture9 ||
-      riid == IID_IDirect3DTexture9) {
-    AddRef();
-    *object = static_cast<IDirect3DTexture9*>(this);
-    return S_OK;
-  }
-  *object = nullptr;
-  return E_NOINTERFACE;
+  return QueryAmong(riid, object,
+                    {&IID_IDirect3DResource9, &IID_IDirect3DBaseTexture9, &IID_IDirect3DTexture9});
 }
 
-ULONG Texture::AddRef() {
-  // Back from bound-only (GetTexture): the texture holds its device again.
-  if (refs_ == 0) device_->AddRef();
-  return ++refs_;
-}
+// Back from bound-only (GetTexture): the texture holds its device again.
+void Texture::Revived() { device_->AddRef(); }
 
-ULONG Texture::Release() {
-  if (refs_ == 0) return 0;  // released once too often: nothing left to give back
-  const ULONG left = --refs_;
-  if (left == 0) {
-    Device* device = device_;
-    if (binds_ == 0) delete this;
-    // May end the device, whose last act unbinds (and so ends) this texture.
-    device->Release();
-  }
-  return left;
+void Texture::LastReleased() {
+  Device* device = device_;
+  if (binds_ == 0) delete this;
+  // May end the device, whose last act unbinds (and so ends) this texture.
+  device->Release();
 }
 
 void Texture::Unbind() {
-  if (binds_ > 0 && --binds_ == 0 && refs_ == 0) delete this;
+  if (binds_ > 0 && --binds_ == 0 && ref_count() == 0) delete this;
 }
 
 HRESULT Texture::GetDevice(IDirect3DDevice9** device) {

@@ -13,6 +13,7 @@
 #define PELTO_PLATFORM_D3D9_TEXTURE_H_
 
 #include <d3d9.h>
+#include <pelto_com.h>
 
 #include <cstdint>
 #include <memory>
@@ -27,7 +28,7 @@ class Device;
 
 constexpr UINT kMaxTextureSize = 16384;
 
-class Texture final : public IDirect3DTexture9 {
+class Texture final : public ComObject<Texture, IDirect3DTexture9> {
  public:
   // Checks the arguments as CreateTexture does and makes the texture.
   static HRESULT Create(Device* device, std::shared_ptr<gl::GlContext> context, UINT width,
@@ -35,8 +36,6 @@ class Texture final : public IDirect3DTexture9 {
                         IDirect3DTexture9** out);
 
   HRESULT QueryInterface(REFIID riid, void** object) override;
-  ULONG AddRef() override;
-  ULONG Release() override;
   HRESULT GetDevice(IDirect3DDevice9** device) override;
   D3DRESOURCETYPE GetType() override { return D3DRTYPE_TEXTURE; }
   DWORD GetLevelCount() override;
@@ -66,8 +65,12 @@ class Texture final : public IDirect3DTexture9 {
   Texture(Device* device, std::shared_ptr<gl::GlContext> context, DWORD usage, D3DFORMAT format,
           D3DPOOL pool, std::vector<Level> levels);
   ~Texture();
+  friend ComObject;
+  // The caller's references are ComObject's count: the first holds the
+  // device, the last lets go of it.
+  void Revived();
+  void LastReleased();
 
-  ULONG refs_ = 1;   // the caller's references
   ULONG binds_ = 0;  // the device's bindings
   Device* device_;
   std::shared_ptr<gl::GlContext> context_;

@@ -11,7 +11,9 @@
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
+#include <optional>
 #include <sstream>
+#include <utility>
 
 namespace pelto::test {
 
@@ -99,7 +101,9 @@ GuardedResult RunViewerGuarded(const fs::path& dir,
   std::stringstream text;
   text << in.rdbuf();
   result.stderr_text = text.str();
-  ReadPng(shot, &result.image);
+  if (std::optional<RgbImage> image = ReadScreenshotPng(shot.string())) {
+    result.image = std::move(*image);
+  }
   return result;
 }
 

@@ -10,8 +10,10 @@
 #include <cstdio>
 #include <filesystem>
 #include <map>
+#include <optional>
 #include <regex>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "tests/program/program_run.h"
@@ -21,14 +23,12 @@ namespace {
 
 using Env = std::map<std::string, std::string>;
 
-struct Picture {
-  int width = 0;
-  int height = 0;
-  std::vector<unsigned char> rgb;
-};
+using Picture = test::RgbImage;
 
 bool Load(const std::string& path, Picture* picture) {
-  return ReadPngRgb(path, &picture->width, &picture->height, &picture->rgb);
+  std::optional<Picture> read = test::ReadScreenshotPng(path);
+  if (read) *picture = std::move(*read);
+  return read.has_value();
 }
 
 // The stats line's value of `key`, or -1.

@@ -1,7 +1,6 @@
 #include "tests/program/program_run.h"
 
 #include <fcntl.h>
-#include <png.h>
 #include <poll.h>
 #include <signal.h>
 #include <spawn.h>
@@ -160,21 +159,6 @@ std::string MakeTempDir(const std::string& tag) {
       (std::filesystem::temp_directory_path() / ("pelto-" + tag + "-XXXXXX")).string();
   if (mkdtemp(pattern.data()) == nullptr) return {};
   return pattern;
-}
-
-bool ReadPngRgb(const std::string& path, int* width, int* height, std::vector<unsigned char>* rgb) {
-  png_image image{};
-  image.version = PNG_IMAGE_VERSION;
-  if (!png_image_begin_read_from_file(&image, path.c_str())) return false;
-  if (image.format != PNG_FORMAT_RGB) {  // only 8-bit RGB, no alpha, no grey, no 16 bit
-    png_image_free(&image);
-    return false;
-  }
-  rgb->resize(PNG_IMAGE_SIZE(image));
-  if (!png_image_finish_read(&image, nullptr, rgb->data(), 0, nullptr)) return false;
-  *width = static_cast<int>(image.width);
-  *height = static_cast<int>(image.height);
-  return true;
 }
 
 }  // namespace pelto::testing

@@ -10,6 +10,8 @@
 #include <thread>
 #include <vector>
 
+#include "tests/support/png_image.h"
+
 namespace pelto::testing {
 
 struct RunResult {
@@ -59,9 +61,6 @@ RunResult RunProgram(const std::string& path, const std::map<std::string, std::s
 
 // A fresh empty directory under the system's temporary directory.
 std::string MakeTempDir(const std::string& tag);
-
-// Reads a PNG that holds 8-bit RGB; false for anything else.
-bool ReadPngRgb(const std::string& path, int* width, int* height, std::vector<unsigned char>* rgb);
 
 }  // namespace pelto::testing
 

@@ -103,12 +103,10 @@ TEST_F(ProgramTest, FramesScreenshotAndStats) {
   // Exactly the one stats line, nothing else.
   ASSERT_EQ(RunLines(r).size(), 1u) << r.err;
   EXPECT_EQ(StatsFrames(r), 3) << r.err;
-  int width = 0;
-  int height = 0;
-  std::vector<unsigned char> rgb;
-  ASSERT_TRUE(ReadPngRgb(shot, &width, &height, &rgb));
-  EXPECT_EQ(width, 624);
-  EXPECT_EQ(height, 441);
+  const auto image = test::ReadScreenshotPng(shot);
+  ASSERT_TRUE(image.has_value());
+  EXPECT_EQ(image->width, 624);
+  EXPECT_EQ(image->height, 441);
   // Only the screenshot in the directory: no temporary file left behind.
   EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir_),
                           std::filesystem::directory_iterator()),
@@ -150,11 +148,9 @@ TEST_F(ProgramTest, NumberedScreenshotsAndStartupDetail) {
   ASSERT_EQ(lines.size(), 2u) << r.err;
   EXPECT_EQ(lines[0].rfind("pelto: startup ", 0), 0u) << lines[0];
   for (const char* name : {"frame001.png", "frame002.png", "frame003.png"}) {
-    int width = 0;
-    int height = 0;
-    std::vector<unsigned char> rgb;
-    EXPECT_TRUE(ReadPngRgb(dir_ + "/" + name, &width, &height, &rgb)) << name;
-    EXPECT_EQ(width, 624);
+    const auto image = test::ReadScreenshotPng(dir_ + "/" + name);
+    ASSERT_TRUE(image.has_value()) << name;
+    EXPECT_EQ(image->width, 624);
   }
   EXPECT_FALSE(std::filesystem::exists(dir_ + "/frame004.png"));
 }
@@ -317,12 +313,10 @@ TEST_P(SignalTest, EndsCleanlyWritesTheScreenshotThenEndsByTheSignal) {
   EXPECT_FALSE(r.exited) << "exit code " << r.exit_code << "\n" << r.err;
   EXPECT_EQ(r.term_signal, GetParam()) << r.err;
   EXPECT_GT(StatsFrames(r), 0) << r.err;
-  int width = 0;
-  int height = 0;
-  std::vector<unsigned char> rgb;
-  EXPECT_TRUE(ReadPngRgb(shot, &width, &height, &rgb));
-  EXPECT_EQ(width, 624);
-  EXPECT_EQ(height, 441);
+  const auto image = test::ReadScreenshotPng(shot);
+  ASSERT_TRUE(image.has_value());
+  EXPECT_EQ(image->width, 624);
+  EXPECT_EQ(image->height, 441);
 }
 
 INSTANTIATE_TEST_SUITE_P(IntTermHup, SignalTest, ::testing::Values(SIGINT, SIGTERM, SIGHUP),

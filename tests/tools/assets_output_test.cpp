@@ -1,7 +1,5 @@
 // Runs make_assets and checks what it writes: the same bytes as the committed
 // assets/, and the structure the viewer relies on.
-#include <png.h>
-
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -9,6 +7,7 @@
 #include <memory>
 #include <string>
 
+#include "tests/support/png_image.h"
 #include "tests/tools/tool_runner.h"
 
 namespace pelto::assets::testing {
@@ -146,31 +145,17 @@ TEST_F(AssetsOutput, GrassJoinsItselfAndTheFlowerTileWithoutSeams) {
   ExpectSeamless(kFlowers, kGrass, TileAt);
 }
 
+// The sprite's pixels as colours; empty when the bytes do not decode.
 struct DecodedPng {
-  png_uint_32 width = 0;
-  png_uint_32 height = 0;
-  std::vector<std::uint8_t> rgba;
+  pelto::test::RgbaImage image;
   Colour At(int x, int y) const {
-    const std::size_t i = (std::size_t(y) * width + x) * 4;
-    return {rgba[i], rgba[i + 1], rgba[i + 2], rgba[i + 3]};
+    const std::size_t i = (std::size_t(y) * image.width + x) * 4;
+    return {image.rgba[i], image.rgba[i + 1], image.rgba[i + 2], image.rgba[i + 3]};
   }
 };
 
 DecodedPng Decode(const std::vector<std::uint8_t>& bytes) {
-  png_image image{};
-  image.version = PNG_IMAGE_VERSION;
-  DecodedPng out;
-  if (!png_image_begin_read_from_memory(&image, bytes.data(), bytes.size())) return out;
-  image.format = PNG_FORMAT_RGBA;
-  out.rgba.resize(PNG_IMAGE_SIZE(image));
-  if (!png_image_finish_read(&image, nullptr, out.rgba.data(), 0, nullptr)) {
-    png_image_free(&image);
-    out.rgba.clear();
-    return out;
-  }
-  out.width = image.width;
-  out.height = image.height;
-  return out;
+  return {pelto::test::DecodePngRgba(bytes).value_or(pelto::test::RgbaImage{})};
 }
 
 TEST_F(AssetsOutput, SpriteIsAn8BitRgbaPngWithoutGammaOrTimeChunks) {
@@ -195,8 +180,8 @@ TEST_F(AssetsOutput, SpriteIsAn8BitRgbaPngWithoutGammaOrTimeChunks) {
 
 TEST_F(AssetsOutput, SpriteIsACentredUprightFigureOnATransparentGround) {
   const DecodedPng png = Decode(s_png);
-  ASSERT_EQ(png.width, 64u);
-  ASSERT_EQ(png.height, 64u);
+  ASSERT_EQ(png.image.width, 64);
+  ASSERT_EQ(png.image.height, 64);
   for (const auto& [x, y] :
        {std::pair{0, 0}, std::pair{63, 0}, std::pair{0, 63}, std::pair{63, 63}}) {
     EXPECT_EQ(png.At(x, y).a, 0) << x << "," << y;
@@ -227,7 +212,7 @@ TEST_F(AssetsOutput, TransparentPixelsCarryTheFigureColourNextToThem) {
   // Linear filtering mixes the colour of transparent texels into the edge; it
   // must be the figure's own edge colour, not black or white.
   const DecodedPng png = Decode(s_png);
-  ASSERT_EQ(png.rgba.size(), 64u * 64 * 4);
+  ASSERT_EQ(png.image.rgba.size(), 64u * 64 * 4);
   int checked = 0;
   for (int y = 1; y < 63; ++y) {
     for (int x = 1; x < 63; ++x) {

@@ -3,6 +3,8 @@
 #include <unistd.h>
 
 #include <map>
+#include <optional>
+#include <utility>
 
 #include "tests/program/program_run.h"
 
@@ -32,15 +34,12 @@ RunResult RunViewer(const fs::path& dir,
   RunResult result;
   result.exit_code = run.exited ? run.exit_code : 128 + run.term_signal;
   result.stderr_text = run.err;
-  if (screenshot) ReadPng(shot, &result.image);
+  if (screenshot) {
+    if (std::optional<RgbImage> image = ReadScreenshotPng(shot.string())) {
+      result.image = std::move(*image);
+    }
+  }
   return result;
-}
-
-bool ReadPng(const fs::path& path, RgbImage* out) {
-  std::vector<unsigned char> rgb;
-  if (!testing::ReadPngRgb(path.string(), &out->width, &out->height, &rgb)) return false;
-  out->rgb.assign(rgb.begin(), rgb.end());
-  return true;
 }
 
 }  // namespace pelto::test

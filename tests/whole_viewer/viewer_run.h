@@ -3,27 +3,14 @@
 #ifndef PELTO_TESTS_WHOLE_VIEWER_VIEWER_RUN_H_
 #define PELTO_TESTS_WHOLE_VIEWER_VIEWER_RUN_H_
 
-#include <cstdint>
 #include <filesystem>
 #include <string>
 #include <utility>
 #include <vector>
 
+#include "tests/support/png_image.h"
+
 namespace pelto::test {
-
-struct RgbImage {
-  int width = 0;
-  int height = 0;
-  std::vector<std::uint8_t> rgb;  // rows from the top
-
-  struct Pixel {
-    int r, g, b;
-  };
-  Pixel At(int x, int y) const {
-    const std::size_t i = (static_cast<std::size_t>(y) * width + x) * 3;
-    return {rgb[i], rgb[i + 1], rgb[i + 2]};
-  }
-};
 
 struct RunResult {
   int exit_code = -1;
@@ -41,8 +28,6 @@ std::filesystem::path MakeRunDirectory(const std::string& name,
 RunResult RunViewer(const std::filesystem::path& dir,
                     const std::vector<std::pair<std::string, std::string>>& env,
                     bool screenshot = true);
-
-bool ReadPng(const std::filesystem::path& path, RgbImage* out);
 
 }  // namespace pelto::test
 

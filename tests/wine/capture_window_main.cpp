@@ -9,7 +9,7 @@
 #include <cstdlib>
 #include <string>
 
-#include "tests/wine/rgb_image.h"
+#include "tests/support/png_image.h"
 
 namespace {
 
@@ -65,7 +65,7 @@ int main(int argc, char** argv) {
     return 1;
   }
 
-  pelto::frames::RgbImage rgb;
+  pelto::test::RgbImage rgb;
   rgb.width = image->width;
   rgb.height = image->height;
   rgb.rgb.reserve(static_cast<std::size_t>(rgb.width) * static_cast<std::size_t>(rgb.height) * 3);
@@ -81,7 +81,7 @@ int main(int argc, char** argv) {
   XCloseDisplay(display);
 
   std::string error;
-  if (!pelto::frames::WritePng(argv[2], rgb, &error)) {
+  if (!pelto::test::WritePng(argv[2], rgb, &error)) {
     std::fprintf(stderr, "capture_window: %s\n", error.c_str());
     return 1;
   }

@@ -8,7 +8,6 @@
 #include <string>
 
 #include "tests/wine/frame_compare.h"
-#include "tests/wine/rgb_image.h"
 
 namespace {
 
@@ -45,8 +44,8 @@ int main(int argc, char** argv) {
   if (path_count != 2) return Usage();
 
   std::string error;
-  const auto a = pelto::frames::ReadPng(paths[0], &error);
-  const auto b = a ? pelto::frames::ReadPng(paths[1], &error) : std::nullopt;
+  const auto a = pelto::test::ReadPng(paths[0], &error);
+  const auto b = a ? pelto::test::ReadPng(paths[1], &error) : std::nullopt;
   if (!a || !b) {
     std::fprintf(stderr, "compare_frames: %s\n", error.c_str());
     return 2;

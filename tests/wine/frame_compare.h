@@ -4,9 +4,11 @@
 
 #include <optional>
 
-#include "tests/wine/rgb_image.h"
+#include "tests/support/png_image.h"
 
 namespace pelto::frames {
+
+using test::RgbImage;
 
 struct FrameDifference {
   double within_tolerance = 0;  // fraction of pixels whose every channel is within tolerance

@@ -9,8 +9,6 @@
 #include <ostream>
 #include <string>
 
-#include "tests/wine/rgb_image.h"
-
 namespace pelto::frames {
 namespace {
 
@@ -81,7 +79,7 @@ class CompareFramesCommandTest : public ::testing::Test {
   std::string Write(const std::string& name, const RgbImage& image) {
     const std::string path = (dir_ / name).string();
     std::string error;
-    EXPECT_TRUE(WritePng(path, image, &error)) << error;
+    EXPECT_TRUE(test::WritePng(path, image, &error)) << error;
     return path;
   }
 
@@ -100,7 +98,7 @@ TEST_F(CompareFramesCommandTest, ExitCodeFollowsTheFractionWithinTolerance) {
   const std::string a = Write("a.png", gradient);
   // The PNG round trip keeps every byte.
   std::string error;
-  const auto back = ReadPng(a, &error);
+  const auto back = test::ReadPng(a, &error);
   ASSERT_TRUE(back.has_value()) << error;
   EXPECT_EQ(back->width, 16);
   EXPECT_EQ(back->height, 16);

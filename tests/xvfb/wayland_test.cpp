@@ -101,11 +101,10 @@ TEST_F(WaylandTest, ViewerRunsOnWaylandAloneWhereTheCompositorHasASeat) {
   Stop(*weston);
   ASSERT_TRUE(r.exited) << "signal " << r.term_signal << "\n" << r.err;
   EXPECT_EQ(r.exit_code, 0) << r.err;
-  int width = 0, height = 0;
-  std::vector<unsigned char> rgb;
-  ASSERT_TRUE(ReadPngRgb(shot, &width, &height, &rgb)) << r.err;
-  EXPECT_EQ(width, 640);  // Wayland puts no frame around it here
-  EXPECT_EQ(height, 480);
+  const auto image = test::ReadScreenshotPng(shot);
+  ASSERT_TRUE(image.has_value()) << r.err;
+  EXPECT_EQ(image->width, 640);  // Wayland puts no frame around it here
+  EXPECT_EQ(image->height, 480);
 }
 
 }  // namespace

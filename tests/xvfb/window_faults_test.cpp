@@ -7,13 +7,22 @@
 #include "tests/xvfb/xvfb_fixture.h"
 
 #include <X11/Xatom.h>
+#include <signal.h>
 
+#include <algorithm>
 #include <cmath>
+#include <cstdint>
+#include <cstdio>
+#include <cstring>
 #include <cstdlib>
 #include <filesystem>
 #include <map>
+#include <optional>
 #include <string>
+#include <utility>
 #include <vector>
+
+#include "tests/support/png_image.h"
 
 namespace pelto::testing {
 namespace {
@@ -21,11 +30,7 @@ namespace {
 constexpr int kClientWidth = 640;  // no frame without a window manager
 constexpr int kClientHeight = 480;
 
-struct Picture {
-  int width = 0;
-  int height = 0;
-  std::vector<unsigned char> rgb;
-};
+using Picture = test::RgbImage;
 
 // Average colour of each cell of a 32 x 24 grid laid over the picture: a
 // picture and the same picture stretched to another size have nearly the
@@ -142,41 +147,169 @@ int StatsFrames(const std::string& err) {
   return std::atoi(err.c_str() + at + key.size());
 }
 
-// With the clock fixed and no keys every frame is the same, so what the
-// window shows while the run goes on is the frame the screenshot keeps at
-// the end: the client area must hold exactly the back buffer's pixels.
-TEST_F(WindowFaultsTest, WindowShowsTheBackBufferExactly) {
-  // Paced frames are shown as they come, unpaced ones through the reader.
-  for (const char* present : {"vsync", "immediate"}) {
-    SCOPED_TRACE(present);
-    const std::string shot = dir_ + "/last.png";
-    ProgramRun run(
-        PELTO_PROGRAM_PATH,
-        WindowEnv(
-            {{"PELTO_SCREENSHOT", shot}, {"PELTO_TIME", "1234567"}, {"PELTO_PRESENT", present}}),
-        dir_);
-    ASSERT_TRUE(run.started());
+// The frames of a run with the map fixed and the camera moving by script:
+// every frame differs from the one before, and the same settings draw the
+// same frames in every run. Each window capture must be one of them exactly;
+// captures of a running window never go back in the sequence, and once the
+// presents have stopped the window keeps the last one.
+class BackBufferInWindowTest : public WindowFaultsTest {
+ protected:
+  static constexpr int kFrames = 90;
+
+  std::map<std::string, std::string> Env(const char* present, const std::string& screenshot) {
+    std::map<std::string, std::string> extra = {{"PELTO_TIME", "1234567"},
+                                                {"PELTO_FRAMES", std::to_string(kFrames)},
+                                                {"PELTO_KEYS", "right@1-90,up@1-45,space@20"},
+                                                {"PELTO_PRESENT", present}};
+    if (!screenshot.empty()) extra.emplace("PELTO_SCREENSHOT", screenshot);
+    return WindowEnv(extra);
+  }
+
+  // A window of ours where the program's window opens, mapped before it and
+  // so beneath it, with no background: when the program's window goes, X
+  // paints nothing there, and it keeps the last pixels the window showed.
+  Window OpenBackdrop() {
+    XSetWindowAttributes attributes{};
+    attributes.override_redirect = True;
+    attributes.background_pixmap = None;
+    const Window w = XCreateWindow(display_, DefaultRootWindow(display_), 100, 100, kClientWidth,
+                                   kClientHeight, 0, CopyFromParent, InputOutput, CopyFromParent,
+                                   CWOverrideRedirect | CWBackPixmap, &attributes);
+    XMapWindow(display_, w);
+    XSync(display_, False);
+    return w;
+  }
+
+  // The run's window, captured until the run ends: at most one capture a
+  // tenth of a second, each one differing from the capture before.
+  std::vector<Picture> CaptureUntilTheEnd(ProgramRun& run, RunResult* result) {
+    std::vector<Picture> captures;
     const Window w = WaitForWindow(15);
-    ASSERT_NE(w, 0u) << "no window titled \"" << kWindowTitle << "\"";
-    usleep(500 * 1000);
-    const Picture shown = Grab(w);
-    SendCloseRequest(w);
-    const RunResult r = run.Wait(15);
-    ASSERT_TRUE(r.exited) << r.err;
-    ASSERT_EQ(r.exit_code, 0) << r.err;
-    Picture saved;
-    ASSERT_TRUE(ReadPngRgb(shot, &saved.width, &saved.height, &saved.rgb)) << r.err;
-    ASSERT_EQ(shown.width, saved.width);
-    ASSERT_EQ(shown.height, saved.height);
-    ASSERT_GT(MeanBrightness(saved), 20) << "the frame shows no world";
-    std::size_t differing = 0;
-    for (std::size_t i = 0; i < saved.rgb.size(); i += 3) {
-      if (shown.rgb[i] != saved.rgb[i] || shown.rgb[i + 1] != saved.rgb[i + 1] ||
-          shown.rgb[i + 2] != saved.rgb[i + 2]) {
-        ++differing;
+    EXPECT_NE(w, 0u) << "no window titled \"" << kWindowTitle << "\"";
+    if (w != 0 && WaitForAFrame(w, 15)) {
+      for (int i = 0; i < 300; ++i) {
+        const Picture shown = Grab(w);
+        if (shown.width == 0) {  // the window has gone
+          ForgetVanished(w);
+          break;
+        }
+        if (captures.empty() || shown.rgb != captures.back().rgb) captures.push_back(shown);
+        usleep(100 * 1000);
+        if (kill(run.pid(), 0) != 0) break;
       }
     }
-    EXPECT_EQ(differing, 0u) << "of " << saved.rgb.size() / 3 << " pixels";
+    *result = run.Wait(30);
+    return captures;
+  }
+};
+
+// Which presented frames (numbered from 1) a capture shows: one frame
+// exactly (newer == older), or the top rows of one over the bottom rows of
+// an older one, as a window does for a moment when its image comes in bands
+// (over the X connection, without shared memory). Both are 0 when it is
+// neither; *closest gets the fewest pixels by which it differs from a frame.
+struct Shown {
+  int newer = 0;
+  int older = 0;
+};
+Shown WhichFrames(const Picture& shown, const std::vector<Picture>& frames, std::size_t* closest) {
+  *closest = SIZE_MAX;
+  const std::size_t row = std::size_t(shown.width) * 3;
+  const auto same_row = [&](const Picture& f, int y) {
+    return std::memcmp(&shown.rgb[y * row], &f.rgb[y * row], row) == 0;
+  };
+  // For each frame, how many rows from the top and from the bottom match.
+  std::vector<int> top(frames.size(), 0), bottom(frames.size(), 0);
+  for (std::size_t k = 0; k < frames.size(); ++k) {
+    const Picture& f = frames[k];
+    if (shown.width != f.width || shown.height != f.height) continue;
+    while (top[k] < f.height && same_row(f, top[k])) ++top[k];
+    if (top[k] == f.height) return {int(k + 1), int(k + 1)};
+    while (bottom[k] < f.height && same_row(f, f.height - 1 - bottom[k])) ++bottom[k];
+    std::size_t differing = 0;
+    for (std::size_t i = 0; i < f.rgb.size(); i += 3) {
+      differing += shown.rgb[i] != f.rgb[i] || shown.rgb[i + 1] != f.rgb[i + 1] ||
+                   shown.rgb[i + 2] != f.rgb[i + 2];
+    }
+    *closest = std::min(*closest, differing);
+  }
+  for (std::size_t n = 0; n < frames.size(); ++n) {
+    for (std::size_t o = 0; o < n; ++o) {
+      if (top[n] + bottom[o] >= shown.height) return {int(n + 1), int(o + 1)};
+    }
+  }
+  return {};
+}
+
+std::string Describe(const Shown& shown, std::size_t closest) {
+  if (shown.newer == 0)
+    return "no frame (the nearest differs in " + std::to_string(closest) + " pixels)";
+  if (shown.newer == shown.older) return "frame " + std::to_string(shown.newer);
+  return "frame " + std::to_string(shown.newer) + " over frame " + std::to_string(shown.older);
+}
+
+TEST_F(BackBufferInWindowTest, WindowShowsTheBackBufferExactly) {
+  // Paced frames are shown as they come, unpaced ones through the reader. A
+  // run that writes every frame to a file holds each present until it is
+  // read; one that writes none lets the window's copies run behind.
+  std::vector<Picture> frames;
+  for (const char* present : {"vsync", "immediate"}) {
+    for (const bool sequence : {true, false}) {
+      SCOPED_TRACE(std::string(present) + (sequence ? ", every frame to a file" : ", no files"));
+      const std::string pattern = dir_ + "/" + present + "%04d.png";
+      const Window backdrop = OpenBackdrop();
+      ProgramRun run(PELTO_PROGRAM_PATH, Env(present, sequence ? pattern : ""), dir_);
+      ASSERT_TRUE(run.started());
+      RunResult r;
+      const std::vector<Picture> captures = CaptureUntilTheEnd(run, &r);
+      ASSERT_TRUE(r.exited) << r.err;
+      ASSERT_EQ(r.exit_code, 0) << r.err;
+      const Picture kept = Grab(backdrop);
+      XDestroyWindow(display_, backdrop);
+
+      if (sequence) {
+        frames.clear();
+        for (int k = 1; k <= kFrames; ++k) {
+          char name[16];
+          std::snprintf(name, sizeof name, "%04d.png", k);
+          std::optional<Picture> frame = test::ReadScreenshotPng(dir_ + "/" + present + name);
+          ASSERT_TRUE(frame.has_value()) << "frame " << k << "\n" << r.err;
+          frames.push_back(std::move(*frame));
+          ASSERT_GT(MeanBrightness(frames.back()), 20) << "frame " << k << " shows no world";
+          if (k > 1) {
+            ASSERT_NE(frames[k - 1].rgb, frames[k - 2].rgb) << "frames " << k - 1 << ", " << k;
+          }
+        }
+      }
+
+      // While the presents went on.
+      int last_seen = 0;
+      std::size_t unmatched = 0, first_unmatched_by = 0;
+      for (const Picture& shown : captures) {
+        std::size_t closest = 0;
+        const Shown k = WhichFrames(shown, frames, &closest);
+        if (k.newer == 0) {
+          if (unmatched++ == 0) first_unmatched_by = closest;
+          continue;
+        }
+        EXPECT_GE(k.older, last_seen) << "the window went back to an older frame";
+        last_seen = k.newer;
+      }
+      EXPECT_EQ(unmatched, 0u) << "captures that are no frame, of " << captures.size()
+                               << "; the first differs from its nearest frame in "
+                               << first_unmatched_by << " of " << kClientWidth * kClientHeight
+                               << " pixels";
+      // Paced, a run lasts a second and a half: the window shows it moving.
+      if (std::string(present) == "vsync") {
+        EXPECT_GE(captures.size(), 3u);
+      }
+
+      // Once the presents stopped.
+      std::size_t closest = 0;
+      const Shown last = WhichFrames(kept, frames, &closest);
+      EXPECT_TRUE(last.newer == kFrames && last.older == kFrames)
+          << "the window kept " << Describe(last, closest) << ", not the last frame, " << kFrames;
+    }
   }
 }
 

@@ -60,9 +60,7 @@ TEST_F(WindowLossTest, WindowDestroyedByAnotherClientEndsTheRunCleanly) {
   EXPECT_EQ(r.exit_code, 0) << r.err;
   EXPECT_EQ(r.err.find("X Error"), std::string::npos) << r.err;
   EXPECT_NE(r.err.find("pelto: frames="), std::string::npos) << r.err;
-  int width = 0, height = 0;
-  std::vector<unsigned char> rgb;
-  EXPECT_TRUE(ReadPngRgb(shot, &width, &height, &rgb)) << r.err;
+  EXPECT_TRUE(test::ReadScreenshotPng(shot).has_value()) << r.err;
 }
 
 // Destroyed the moment it is mapped, before or while the GL context is made

@@ -1,6 +1,8 @@
 // What the window tests share: the Xvfb display that run_with_xvfb.sh
-// provides, a scratch directory, the environment for a windowed run, and
-// finding the program's window by its title.
+// provides, a scratch directory that holds the viewer's own texture files
+// (so its frames are textured and coloured, and show a swapped channel or a
+// shifted row), the environment for a windowed run, and finding the
+// program's window by its title.
 //
 // Other clients' windows come and go while the tests look at the screen, so
 // X errors do not end the test binary here (Xlib's default handler would
@@ -85,6 +87,10 @@ class XvfbFixture : public ::testing::Test {
     ASSERT_NE(display_, nullptr) << "cannot open display " << name;
     XSetIOErrorExitHandler(display_, KeepRunningAfterXConnectionLost, nullptr);
     dir_ = MakeTempDir(dir_tag_);
+    ASSERT_FALSE(dir_.empty());
+    for (const char* file : {"tile.bmp", "chara.png"}) {
+      std::filesystem::copy_file(std::string(PELTO_ASSETS_DIR) + "/" + file, dir_ + "/" + file);
+    }
   }
   void TearDown() override {
     if (display_ != nullptr) {
@@ -196,11 +202,10 @@ class XvfbFixture : public ::testing::Test {
     const RunResult r = run.Wait(15);
     ASSERT_TRUE(r.exited) << "timed out " << r.timed_out << "\n" << r.err;
     EXPECT_EQ(r.exit_code, 0) << r.err;
-    int shot_width = 0, shot_height = 0;
-    std::vector<unsigned char> rgb;
-    ASSERT_TRUE(ReadPngRgb(shot, &shot_width, &shot_height, &rgb)) << r.err;
-    EXPECT_EQ(shot_width, width);
-    EXPECT_EQ(shot_height, height);
+    const auto image = test::ReadScreenshotPng(shot);
+    ASSERT_TRUE(image.has_value()) << r.err;
+    EXPECT_EQ(image->width, width);
+    EXPECT_EQ(image->height, height);
   }
 
   // What a window manager sends when the user clicks the close box.

@@ -7,6 +7,7 @@
 #include <signal.h>
 
 #include <algorithm>
+#include <cstdint>
 #include <cstdlib>
 #include <filesystem>
 #include <map>
@@ -72,10 +73,10 @@ TEST_F(XvfbTest, CloseRequestEndsTheRun) {
 
 // Pixels that differ by more than 40 in some channel, out of all.
 double DifferingShare(const std::string& a, const std::string& b) {
-  int wa = 0, ha = 0, wb = 0, hb = 0;
-  std::vector<unsigned char> pa, pb;
-  if (!ReadPngRgb(a, &wa, &ha, &pa) || !ReadPngRgb(b, &wb, &hb, &pb) || wa != wb || ha != hb)
-    return -1;
+  const auto ia = test::ReadScreenshotPng(a), ib = test::ReadScreenshotPng(b);
+  if (!ia || !ib || ia->width != ib->width || ia->height != ib->height) return -1;
+  const std::vector<std::uint8_t>& pa = ia->rgb;
+  const std::vector<std::uint8_t>& pb = ib->rgb;
   std::size_t differing = 0;
   for (std::size_t i = 0; i < pa.size(); i += 3) {
     for (std::size_t c = 0; c < 3; ++c) {
@@ -148,10 +149,9 @@ TEST_F(XvfbTest, TermIntAndHupEndTheWindowedRunCleanlyThenByTheSignal) {
     ASSERT_FALSE(r.timed_out) << r.err;
     EXPECT_EQ(r.term_signal, signal_number) << "exit code " << r.exit_code << "\n" << r.err;
     EXPECT_NE(r.err.find("pelto: frames="), std::string::npos) << r.err;  // teardown ran
-    int width = 0, height = 0;
-    std::vector<unsigned char> rgb;
-    EXPECT_TRUE(ReadPngRgb(shot, &width, &height, &rgb));
-    EXPECT_GT(width, 0);
+    const auto image = test::ReadScreenshotPng(shot);
+    ASSERT_TRUE(image.has_value());
+    EXPECT_GT(image->width, 0);
   }
 }
 

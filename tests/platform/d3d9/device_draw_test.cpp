@@ -1,6 +1,9 @@
 // Small scenes drawn on the headless device and read back; every expected
 // value is worked out here from Direct3D's rules.
+#include <algorithm>
+#include <array>
 #include <cmath>
+#include <utility>
 #include <vector>
 
 #include "d3d9/device_factory.h"
@@ -88,6 +91,62 @@ TEST_F(DrawTest, NormalsAreNotRenormalisedUnlessNormalizeNormalsIsOn) {
   draw(0.3f);
   EXPECT_TRUE(Near(At(3, 8), 76.5, 76.5, 76.5));
   EXPECT_TRUE(Near(At(12, 8), 76.5, 76.5, 76.5));
+}
+
+// Specular light is Ls * Ms * (N.H)^power with H = norm(V + L), L the unit
+// vector to the light and V the unit vector to the viewer, in camera space,
+// where the eye looks along +z. With LOCALVIEWER off the viewer is taken as
+// infinitely far back on the view axis, so V = (0, 0, -1) at every vertex; with
+// it on, V points from each vertex to the eye at the origin. The face is
+// black but for its specular light, so only that shows.
+TEST_F(DrawTest, SpecularHalfVectorSeesTheViewerTowardsMinusZOrAtTheEye) {
+  D3DMATERIAL9 material{};
+  material.Specular = {1, 1, 1, 1};
+  material.Power = 2.0f;
+  device_->SetMaterial(&material);
+  // From behind the camera and above it: to the light L = (0, 0.6, -0.8).
+  D3DLIGHT9 light{};
+  light.Type = D3DLIGHT_DIRECTIONAL;
+  light.Specular = {1.0f, 0.5f, 0.25f, 0.0f};
+  light.Direction = {0.0f, -0.6f, 0.8f};
+  ASSERT_EQ(device_->SetLight(0, &light), D3D_OK);
+  device_->LightEnable(0, TRUE);
+  device_->SetRenderState(D3DRS_SPECULARENABLE, TRUE);
+  const auto spec = [&](double amount) {
+    return std::array<double, 3>{255 * amount, 127.5 * amount, 63.75 * amount};
+  };
+
+  // Viewer at infinity: H = norm((0, 0.6, -1.8)), N.H = 1.8 / sqrt(3.6) and
+  // (N.H)^2 = 0.9 over the whole face. A viewer towards +z would give N.H < 0
+  // and no highlight at all.
+  device_->SetRenderState(D3DRS_LOCALVIEWER, FALSE);
+  ClearTo(0xFF000000);
+  ASSERT_EQ(Draw(D3DPT_TRIANGLELIST, Quad(0, 0, 16, 16, 10)), D3D_OK);
+  const std::array<double, 3> far = spec(0.9);
+  for (const auto& [x, y] : {std::pair{1, 1}, std::pair{8, 8}, std::pair{14, 14}}) {
+    EXPECT_TRUE(Near(At(x, y), far[0], far[1], far[2], 1.5)) << x << ", " << y;
+  }
+
+  // Viewer at the eye: off the axis V turns towards the origin and the
+  // highlight weakens. A small quad in the far corner, lit per vertex, lies
+  // between the values at its corners, well under the 0.9 above.
+  device_->SetRenderState(D3DRS_LOCALVIEWER, TRUE);
+  ClearTo(0xFF000000);
+  ASSERT_EQ(Draw(D3DPT_TRIANGLELIST, Quad(13, 13, 16, 16, 10)), D3D_OK);
+  double low = 1, high = 0;
+  for (const auto& [x, y] : {std::pair{13.0, 13.0}, std::pair{16.0, 13.0}, std::pair{13.0, 16.0},
+                             std::pair{16.0, 16.0}}) {
+    const double to_eye = std::sqrt(x * x + y * y + 100);
+    const double h[3] = {-x / to_eye, 0.6 - y / to_eye, -0.8 - 10 / to_eye};
+    const double n_dot_h = -h[2] / std::sqrt(h[0] * h[0] + h[1] * h[1] + h[2] * h[2]);
+    low = std::min(low, n_dot_h * n_dot_h);
+    high = std::max(high, n_dot_h * n_dot_h);
+  }
+  ASSERT_LT(high, 0.85);  // the two viewers are told apart
+  const Rgb near = At(14, 14);
+  EXPECT_GE(near.r, spec(low)[0] - 1.5) << near.r;
+  EXPECT_LE(near.r, spec(high)[0] + 1.5) << near.r;
+  EXPECT_TRUE(Near(near, near.r, near.r / 2.0, near.r / 4.0, 1.5));  // the light's colour
 }
 
 TEST_F(DrawTest, RangeFogFollowsTheEyeDistanceNotTheDepth) {

@@ -3,7 +3,6 @@
 // numbered screenshots. One run of presents, so one test in order.
 #include "d3d9/present_hooks.h"
 
-#include <png.h>
 #include <unistd.h>
 #include <windows.h>
 
@@ -16,6 +15,7 @@
 
 #include "runtime/run_state.h"
 #include "settings/settings.h"
+#include "tests/support/png_image.h"
 #include "tests/support/test_window.h"
 
 namespace {
@@ -107,13 +107,10 @@ TEST(PresentHooksTest, FramesKeysAndNumberedScreenshots) {
   EXPECT_TRUE(pelto::platform::FinishRun(false));
   for (int n = 1; n <= 4; ++n) {
     const std::string path = kShotDir / ("f0" + std::to_string(n) + ".png");
-    png_image image{};
-    image.version = PNG_IMAGE_VERSION;
-    ASSERT_TRUE(png_image_begin_read_from_file(&image, path.c_str())) << path;
-    image.format = PNG_FORMAT_RGB;
-    std::vector<std::uint8_t> rgb(PNG_IMAGE_SIZE(image));
-    ASSERT_TRUE(png_image_finish_read(&image, nullptr, rgb.data(), 0, nullptr));
-    EXPECT_EQ(rgb, (std::vector<std::uint8_t>{static_cast<std::uint8_t>(n), 10, 20, 30, 40, 50}));
+    const auto image = pelto::test::ReadScreenshotPng(path);
+    ASSERT_TRUE(image.has_value()) << path;
+    EXPECT_EQ(image->rgb,
+              (std::vector<std::uint8_t>{static_cast<std::uint8_t>(n), 10, 20, 30, 40, 50}));
   }
   std::filesystem::remove_all(kShotDir);
 

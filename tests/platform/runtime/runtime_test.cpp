@@ -1,5 +1,4 @@
 // Frame statistics, pacing decisions and the all-or-nothing PNG writer.
-#include <png.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -14,6 +13,7 @@
 #include "runtime/frame_pacer.h"
 #include "runtime/frame_stats.h"
 #include "runtime/png_file.h"
+#include "tests/support/png_image.h"
 
 namespace pelto::platform {
 namespace {
@@ -146,15 +146,12 @@ TEST_F(PngFileTest, WritesRgbThatReadsBack) {
   ASSERT_TRUE(WritePngFile(path, rgb, 3, 2, &error)) << error;
   EXPECT_EQ(Entries(), std::vector<std::string>{"out.png"});  // no temporary left
 
-  png_image image{};
-  image.version = PNG_IMAGE_VERSION;
-  ASSERT_TRUE(png_image_begin_read_from_file(&image, path.c_str()));
-  EXPECT_EQ(image.width, 3u);
-  EXPECT_EQ(image.height, 2u);
-  EXPECT_EQ(image.format, static_cast<png_uint_32>(PNG_FORMAT_RGB));
-  std::vector<std::uint8_t> back(PNG_IMAGE_SIZE(image));
-  ASSERT_TRUE(png_image_finish_read(&image, nullptr, back.data(), 0, nullptr));
-  EXPECT_EQ(back, rgb);
+  std::string read_error;
+  const auto back = test::ReadScreenshotPng(path, &read_error);  // stored as 8-bit RGB
+  ASSERT_TRUE(back.has_value()) << read_error;
+  EXPECT_EQ(back->width, 3);
+  EXPECT_EQ(back->height, 2);
+  EXPECT_EQ(back->rgb, rgb);
 }
 
 TEST_F(PngFileTest, ReplacesAnOldFileWhole) {
@@ -165,10 +162,7 @@ TEST_F(PngFileTest, ReplacesAnOldFileWhole) {
   std::fclose(old);
   std::string error;
   ASSERT_TRUE(WritePngFile(path, std::vector<std::uint8_t>(4 * 4 * 3, 200), 4, 4, &error));
-  png_image image{};
-  image.version = PNG_IMAGE_VERSION;
-  EXPECT_TRUE(png_image_begin_read_from_file(&image, path.c_str()));
-  png_image_free(&image);
+  EXPECT_TRUE(test::ReadPng(path).has_value());
 }
 
 TEST_F(PngFileTest, FailureLeavesNothing) {

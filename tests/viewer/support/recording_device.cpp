@@ -5,7 +5,7 @@
 namespace pelto::test {
 
 // A texture whose levels are plain memory.
-class MemoryTexture final : public IDirect3DTexture9 {
+class MemoryTexture final : public ComObject<MemoryTexture, IDirect3DTexture9> {
  public:
   MemoryTexture(UINT width, UINT height, UINT levels, D3DFORMAT format) : format_(format) {
     for (UINT i = 0; i < levels; ++i) {
@@ -19,12 +19,6 @@ class MemoryTexture final : public IDirect3DTexture9 {
   HRESULT QueryInterface(REFIID, void** ppv) override {
     *ppv = nullptr;
     return E_NOINTERFACE;
-  }
-  ULONG AddRef() override { return ++refs_; }
-  ULONG Release() override {
-    const ULONG left = --refs_;
-    if (left == 0) delete this;
-    return left;
   }
   HRESULT GetDevice(IDirect3DDevice9** ppDevice) override {
     *ppDevice = nullptr;
@@ -54,8 +48,8 @@ class MemoryTexture final : public IDirect3DTexture9 {
 
  private:
   ~MemoryTexture() = default;
+  friend ComObject;
 
-  ULONG refs_ = 1;
   D3DFORMAT format_;
   std::vector<std::pair<UINT, UINT>> sizes_;
   std::vector<std::vector<std::uint32_t>> pixels_;
@@ -97,10 +91,9 @@ HRESULT RecordingDevice::QueryInterface(REFIID, void** ppv) {
   *ppv = nullptr;
   return E_NOINTERFACE;
 }
-ULONG RecordingDevice::AddRef() { return ++refs_; }
 ULONG RecordingDevice::Release() {
   Record("Release");
-  return refs_ > 0 ? --refs_ : 0;  // owned by the test, never deleted here
+  return ComObject::Release();
 }
 
 HRESULT RecordingDevice::GetDirect3D(IDirect3D9** ppD3D9) {

@@ -5,6 +5,7 @@
 #define PELTO_TESTS_VIEWER_SUPPORT_RECORDING_DEVICE_H_
 
 #include <d3d9.h>
+#include <pelto_com.h>
 
 #include <cstdint>
 #include <map>
@@ -25,7 +26,8 @@ struct DeviceCall {
 
 class MemoryTexture;
 
-class RecordingDevice final : public IDirect3DDevice9 {
+// Owned by the test: its last Release does not delete it.
+class RecordingDevice final : public ComObject<RecordingDevice, IDirect3DDevice9> {
  public:
   RecordingDevice();
   ~RecordingDevice();
@@ -37,12 +39,12 @@ class RecordingDevice final : public IDirect3DDevice9 {
   std::vector<std::string> Names(std::size_t from = 0) const;
   // The calls named `name`.
   std::vector<DeviceCall> CallsNamed(const std::string& name) const;
-  ULONG ref_count() const { return refs_; }
+  using ComObject::ref_count;
+  void LastReleased() {}
 
   // IUnknown
   HRESULT QueryInterface(REFIID, void** ppv) override;
-  ULONG AddRef() override;
-  ULONG Release() override;
+  ULONG Release() override;  // recorded, then counted as ComObject does
 
   // IDirect3DDevice9
   HRESULT GetDirect3D(IDirect3D9** ppD3D9) override;
@@ -79,7 +81,6 @@ class RecordingDevice final : public IDirect3DDevice9 {
  private:
   DeviceCall& Record(const char* name, std::vector<std::uint64_t> args = {});
 
-  ULONG refs_ = 1;
   std::map<int, D3DMATRIX> transforms_;
   std::map<int, DWORD> render_states_;
   std::map<int, DWORD> sampler_states_;
