@@ -129,12 +129,10 @@ TEST_F(ProgramTest, ClientSizeIsTheBackBufferSize) {
     ASSERT_TRUE(r.exited) << c.value;
     EXPECT_EQ(r.exit_code, 0) << c.value << ": " << r.err;
     EXPECT_TRUE(RunLines(r).empty()) << r.err;
-    int width = 0;
-    int height = 0;
-    std::vector<unsigned char> rgb;
-    ASSERT_TRUE(ReadPngRgb(shot, &width, &height, &rgb)) << c.value;
-    EXPECT_EQ(width, c.width) << c.value;
-    EXPECT_EQ(height, c.height) << c.value;
+    const auto image = test::ReadScreenshotPng(shot);
+    ASSERT_TRUE(image.has_value()) << c.value;
+    EXPECT_EQ(image->width, c.width) << c.value;
+    EXPECT_EQ(image->height, c.height) << c.value;
   }
 }
 
