@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Builds the browser version into build-web/ (or WEB_BUILD_DIR): index.html
-# and what it loads (pelto.js, pelto.wasm, pelto.data). The same viewer
+# and what it loads (pelto.js, pelto.wasm, pelto.data), and build-web/site/,
+# which holds exactly what a web server must serve. The same viewer
 # sources, with the platform on WebGL 2 and the page's canvas, compiled by
 # Debian's emscripten. libpng and zlib are compiled to WebAssembly from
 # Debian's source packages, fetched once into build-web/third_party/ through
@@ -90,4 +91,13 @@ emcmake cmake -S "$root" -B "$out" -G Ninja -DCMAKE_BUILD_TYPE=Release \
   -DZLIB_INCLUDE_DIR="$prefix/include" -DZLIB_LIBRARY="$prefix/lib/libz.a" \
   -DPNG_PNG_INCLUDE_DIR="$prefix/include" -DPNG_LIBRARY="$prefix/lib/libpng16.a" >/dev/null
 cmake --build "$out" -j"$jobs"
-echo "Built $out/index.html" >&2
+
+# The folder to deploy: the files the build lists in site_files.txt.
+site=$out/site
+rm -rf "$site"
+mkdir -p "$site"
+while IFS= read -r file; do
+  [[ -n $file ]] || continue
+  cp "$out/$file" "$site/$file"
+done <"$out/site_files.txt"
+echo "Built $site/ (serve it: scripts/serve-web.sh)" >&2

@@ -19,7 +19,7 @@ web=$(cd "${1:-$root/build-web}" && pwd)
 native=$(cd "${2:-$root/build}" && pwd)
 
 "$root/scripts/deps.sh" web-test
-if [[ ! -f $web/index.html || ! -f $web/pelto.wasm ]]; then
+if [[ ! -f $web/site/index.html || ! -f $web/site/pelto.wasm ]]; then
   echo "no browser build in $web (run scripts/build-web.sh)" >&2
   exit 1
 fi
@@ -38,7 +38,7 @@ cleanup() {
 }
 trap cleanup EXIT
 
-python3 -u -m http.server --bind 127.0.0.1 0 --directory "$web" >"$scratch/server.log" 2>&1 &
+python3 -u -m http.server --bind 127.0.0.1 0 --directory "$web/site" >"$scratch/server.log" 2>&1 &
 server=$!
 port=
 for _ in $(seq 100); do
