@@ -77,13 +77,20 @@ if [[ ! -f $prefix/lib/libz.a ]]; then
     gzlib.c gzread.c gzwrite.c infback.c inffast.c inflate.c inftrees.c trees.c uncompr.c zutil.c
   cp "$third_party/zlib/zlib.h" "$third_party/zlib/zconf.h" "$prefix/include/"
 fi
-if [[ ! -f $prefix/lib/libpng16.a ]]; then
+# libpng configured by web/pnglibconf.dfa (reading only, the transformations
+# and chunks the loader uses), made with libpng's own configuration script;
+# rebuilt when that file changes.
+png_config=$root/web/pnglibconf.dfa
+if [[ ! -f $prefix/lib/libpng16.a ]] || ! cmp -s "$png_config" "$third_party/pnglibconf.dfa.built"; then
   echo "Building libpng" >&2
   png=$third_party/libpng
-  cp "$png/scripts/pnglibconf.h.prebuilt" "$png/pnglibconf.h"
-  build_static png16 "$png" "" png.c pngerror.c pngget.c pngmem.c pngpread.c pngread.c pngrio.c \
-    pngrtran.c pngrutil.c pngset.c pngtrans.c pngwio.c pngwrite.c pngwtran.c pngwutil.c
+  rm -f "$png/pnglibconf.h" "$png/pnglibconf.dfn"
+  make -s -C "$png" -f scripts/pnglibconf.mak AWK=awk CPP="emcc -E" \
+    CPPFLAGS="-I$prefix/include" DFA_XTRA="$png_config" pnglibconf.h >&2
+  build_static png16 "$png" "" png.c pngerror.c pngget.c pngmem.c pngread.c pngrio.c \
+    pngrtran.c pngrutil.c pngset.c pngtrans.c
   cp "$png/png.h" "$png/pngconf.h" "$png/pnglibconf.h" "$prefix/include/"
+  cp "$png_config" "$third_party/pnglibconf.dfa.built"
 fi
 
 echo "Building the page" >&2
