@@ -13,4 +13,4 @@ if [[ ! -f $site/index.html ]]; then
 fi
 command -v python3 >/dev/null || { echo "python3 is needed: apt-get install -y python3" >&2; exit 1; }
 echo "Open http://127.0.0.1:$port/ (add ?time=1000&frames=N&keys=...&stats=1 to script a run)" >&2
-exec python3 -m http.server --bind 127.0.0.1 --directory "$site" "$port"
+exec python3 -u -m http.server --bind 127.0.0.1 --directory "$site" "$port"

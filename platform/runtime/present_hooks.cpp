@@ -17,6 +17,7 @@
 #include "runtime/frame_stats.h"
 #include "runtime/frame_capture.h"
 #include "runtime/run_state.h"
+#include "runtime/startup_yield.h"
 #include "win32/display_refresh.h"
 #include "win32/frame_counter.h"
 
@@ -92,13 +93,15 @@ void RecordStartupPhase(const char* name) {
   if (run.presents.count() > 0) return;  // start-up ends with the first present
   const std::string phase = name != nullptr ? name : "";
   const std::int64_t now = MonotonicNowNs();
+  bool marked = false;
   for (StartupMark& mark : run.marks) {
     if (mark.name == phase) {
       mark.at_ns = now;  // the last time before the first frame counts
-      return;
+      marked = true;
     }
   }
-  run.marks.push_back({phase, now});
+  if (!marked) run.marks.push_back({phase, now});
+  YieldDuringStartup();
 }
 
 }  // namespace

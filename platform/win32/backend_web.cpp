@@ -24,6 +24,7 @@
 #include <map>
 #include <vector>
 
+#include "gl/gl_api.h"
 #include "win32/web_keymap.h"
 #include "win32/window_backend.h"
 
@@ -59,6 +60,11 @@ class WebGlSurface final : public GlSurface {
   // the ones after it. (Animation frames would follow the real display, but
   // they do not advance under a headless browser's virtual clock.)
   void Swap() override {
+    if (!presented_) {
+      // The first frame is on the canvas: the page's start-up ends here.
+      presented_ = true;
+      EM_ASM(performance.mark('pelto-first-frame'));
+    }
     if (!vsync_) {
       emscripten_sleep(0);
       return;
@@ -80,6 +86,7 @@ class WebGlSurface final : public GlSurface {
 
   EMSCRIPTEN_WEBGL_CONTEXT_HANDLE context_;
   bool vsync_ = true;
+  bool presented_ = false;
   double grid_origin_ms_ = -1;  // the first vsync present
 };
 
@@ -156,6 +163,9 @@ class WebBackend final : public WindowBackend {
     attributes.stencil = false;
     attributes.antialias = false;
     attributes.preserveDrawingBuffer = true;  // the last frame stays after the run
+    // The device uses WebGL 2 itself, no extension: enabling each one the
+    // browser offers costs a round trip to its GPU side before the first frame.
+    attributes.enableExtensionsByDefault = EM_FALSE;
     const EMSCRIPTEN_WEBGL_CONTEXT_HANDLE context =
         emscripten_webgl_create_context(kCanvas, &attributes);
     if (context <= 0) {
@@ -167,11 +177,32 @@ class WebBackend final : public WindowBackend {
       *error = "the WebGL 2 context cannot be made current";
       return nullptr;
     }
+    WaitForGpuSide();
     return std::make_unique<WebGlSurface>(context);
   }
   int RefreshRateHz() override { return 0; }
 
  private:
+  // The browser makes the context's GPU side after the canvas has it; the
+  // device's first GL query would block the page until that is done. So the
+  // program hands the time back to the browser (Asyncify) until a fence sent
+  // after the context's creation has passed, up to a second.
+  static void WaitForGpuSide() {
+    const GLsync fence = GL_CALL(glFenceSync(GL_SYNC_GPU_COMMANDS_COMPLETE, 0));
+    if (fence == nullptr) return;
+    GL_CALL(glFlush());
+    for (int waited_ms = 0; waited_ms < kGpuSideWaitMs; waited_ms += kGpuSidePollMs) {
+      GLint status = GL_UNSIGNALED;
+      GL_CALL(glGetSynciv(fence, GL_SYNC_STATUS, 1, nullptr, &status));
+      if (status == GL_SIGNALED) break;
+      emscripten_sleep(kGpuSidePollMs);
+    }
+    GL_CALL(glDeleteSync(fence));
+  }
+
+  static constexpr int kGpuSideWaitMs = 1000;
+  static constexpr int kGpuSidePollMs = 2;
+
   static EM_BOOL OnKeyEvent(int type, const EmscriptenKeyboardEvent* event, void* self) {
     const int vk = VirtualKeyForDomCode(event->code);
     if (vk == 0) return EM_FALSE;  // not ours: the page keeps its default action

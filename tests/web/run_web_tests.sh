@@ -11,7 +11,12 @@
 #   the canvas has the focus and does nothing while it has not, Esc ends the
 #   run with exit code 0 and the canvas keeps the last frame;
 # - a bad query value: one line on the page and the console naming the
-#   parameter, and no run.
+#   parameter, and no run;
+# - the deployable folder: site/ holds what the build lists, and
+#   scripts/serve-web.sh serves it and nothing else of the build tree;
+# - start-up (page_startup.mjs): pelto.wasm and pelto.data fetched once,
+#   from the page's start; start-up and each present hand the time back to
+#   the browser.
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
 root=$(cd "$here/../.." && pwd)
@@ -38,7 +43,9 @@ cleanup() {
 }
 trap cleanup EXIT
 
-python3 -u -m http.server --bind 127.0.0.1 0 --directory "$web/site" >"$scratch/server.log" 2>&1 &
+# The page is served as a person serves it: scripts/serve-web.sh (port 0:
+# any free one).
+WEB_BUILD_DIR=$web "$root/scripts/serve-web.sh" 0 >"$scratch/server.log" 2>&1 &
 server=$!
 port=
 for _ in $(seq 100); do
@@ -136,6 +143,28 @@ if node "$here/page_keys.mjs" "$url" "$scratch/keys"; then
 else
   fail "the key test in the page"
 fi
+
+# The site folder holds what the build lists, and the server serves that
+# folder only: a file of the build tree beside it is not found.
+listed=$(sort "$web/site_files.txt" | grep -v '^$')
+present=$(cd "$web/site" && find . -type f | sed 's|^\./||' | sort)
+[[ $listed == "$present" ]] ||
+  fail "site/ holds $(echo $present) where the build lists $(echo $listed)"
+for path in index.html CMakeCache.txt build.ninja site_files.txt; do
+  status=$(python3 -c 'import sys, urllib.request, urllib.error
+try:
+    print(urllib.request.urlopen(sys.argv[1]).status)
+except urllib.error.HTTPError as error:
+    print(error.code)' "http://127.0.0.1:$port/$path")
+  expected=404
+  [[ $path == index.html ]] && expected=200
+  [[ $status == "$expected" ]] || fail "the server answers $status for /$path (expected $expected)"
+done
+echo "The server serves site/ only: $(echo $present)"
+
+# Start-up: the files fetched once and early, start-up and every present
+# handing the time back to the browser.
+node "$here/page_startup.mjs" check "http://127.0.0.1:$port/" || fail "the page's start-up or its yields"
 
 if ((failures > 0)); then
   echo "$failures browser check(s) failed" >&2
