@@ -14,6 +14,7 @@
 #   parameter, and no run;
 # - the deployable folder: site/ holds what the build lists, and
 #   scripts/serve-web.sh serves it and nothing else of the build tree;
+# - the Asyncify list's derivation (asyncify_only_test.py, no browser);
 # - start-up (page_startup.mjs): pelto.wasm and pelto.data fetched once,
 #   from the page's start; start-up and each present hand the time back to
 #   the browser.
@@ -34,6 +35,9 @@ if [[ ! -x $native/pelto || ! -x $compare ]]; then
   echo "no native pelto and tests/wine/compare_frames in $native (run ./test.sh)" >&2
   exit 1
 fi
+
+# The Asyncify list's derivation, on a small module of its own.
+python3 "$here/asyncify_only_test.py" || exit 1
 
 scratch=$(mktemp -d)
 server=
