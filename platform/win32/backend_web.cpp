@@ -191,7 +191,9 @@ class WebBackend final : public WindowBackend {
     const GLsync fence = GL_CALL(glFenceSync(GL_SYNC_GPU_COMMANDS_COMPLETE, 0));
     if (fence == nullptr) return;
     GL_CALL(glFlush());
-    for (int waited_ms = 0; waited_ms < kGpuSideWaitMs; waited_ms += kGpuSidePollMs) {
+    // A deadline, not a count of polls: a hidden tab runs timers late.
+    const double deadline_ms = emscripten_get_now() + kGpuSideWaitMs;
+    while (emscripten_get_now() < deadline_ms) {
       GLint status = GL_UNSIGNALED;
       GL_CALL(glGetSynciv(fence, GL_SYNC_STATUS, 1, nullptr, &status));
       if (status == GL_SIGNALED) break;
