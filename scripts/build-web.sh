@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Builds the browser version into build-web/ (or WEB_BUILD_DIR): index.html
-# and what it loads (pelto.js, pelto.wasm, pelto.data). The same viewer
+# and what it loads (pelto.js, pelto.wasm, pelto.data), and build-web/site/,
+# which holds exactly what a web server must serve. The same viewer
 # sources, with the platform on WebGL 2 and the page's canvas, compiled by
 # Debian's emscripten. libpng and zlib are compiled to WebAssembly from
 # Debian's source packages, fetched once into build-web/third_party/ through
@@ -77,13 +78,20 @@ if [[ ! -f $prefix/lib/libz.a ]]; then
     gzlib.c gzread.c gzwrite.c infback.c inffast.c inflate.c inftrees.c trees.c uncompr.c zutil.c
   cp "$third_party/zlib/zlib.h" "$third_party/zlib/zconf.h" "$prefix/include/"
 fi
-if [[ ! -f $prefix/lib/libpng16.a ]]; then
+# libpng configured by web/pnglibconf.dfa (reading only, the transformations
+# and chunks the loader uses), made with libpng's own configuration script;
+# rebuilt when that file changes.
+png_config=$root/web/pnglibconf.dfa
+if [[ ! -f $prefix/lib/libpng16.a ]] || ! cmp -s "$png_config" "$third_party/pnglibconf.dfa.built"; then
   echo "Building libpng" >&2
   png=$third_party/libpng
-  cp "$png/scripts/pnglibconf.h.prebuilt" "$png/pnglibconf.h"
-  build_static png16 "$png" "" png.c pngerror.c pngget.c pngmem.c pngpread.c pngread.c pngrio.c \
-    pngrtran.c pngrutil.c pngset.c pngtrans.c pngwio.c pngwrite.c pngwtran.c pngwutil.c
+  rm -f "$png/pnglibconf.h" "$png/pnglibconf.dfn"
+  make -s -C "$png" -f scripts/pnglibconf.mak AWK=awk CPP="emcc -E" \
+    CPPFLAGS="-I$prefix/include" DFA_XTRA="$png_config" pnglibconf.h >&2
+  build_static png16 "$png" "" png.c pngerror.c pngget.c pngmem.c pngread.c pngrio.c \
+    pngrtran.c pngrutil.c pngset.c pngtrans.c
   cp "$png/png.h" "$png/pngconf.h" "$png/pnglibconf.h" "$prefix/include/"
+  cp "$png_config" "$third_party/pnglibconf.dfa.built"
 fi
 
 echo "Building the page" >&2
@@ -91,4 +99,13 @@ emcmake cmake -S "$root" -B "$out" -G Ninja -DCMAKE_BUILD_TYPE=Release \
   -DZLIB_INCLUDE_DIR="$prefix/include" -DZLIB_LIBRARY="$prefix/lib/libz.a" \
   -DPNG_PNG_INCLUDE_DIR="$prefix/include" -DPNG_LIBRARY="$prefix/lib/libpng16.a" >/dev/null
 cmake --build "$out" -j"$jobs"
-echo "Built $out/index.html" >&2
+
+# The folder to deploy: the files the build lists in site_files.txt.
+site=$out/site
+rm -rf "$site"
+mkdir -p "$site"
+while IFS= read -r file; do
+  [[ -n $file ]] || continue
+  cp "$out/$file" "$site/$file"
+done <"$out/site_files.txt"
+echo "Built $site/ (serve it: scripts/serve-web.sh)" >&2

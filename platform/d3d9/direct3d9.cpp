@@ -11,6 +11,7 @@
 #include "d3d9/present_options.h"
 #include "gl/gl_api.h"
 #include "win32/gl_surface_for_window.h"
+#include "settings/decimal_text.h"
 
 namespace pelto::d3d9 {
 namespace {
@@ -29,7 +30,7 @@ HRESULT CheckPresentParameters(const D3DPRESENT_PARAMETERS& p, std::string* why)
   }
   if (p.BackBufferFormat != D3DFMT_UNKNOWN && p.BackBufferFormat != D3DFMT_X8R8G8B8 &&
       p.BackBufferFormat != D3DFMT_A8R8G8B8) {
-    *why = "back buffer format " + std::to_string(p.BackBufferFormat) + " is not supported";
+    *why = "back buffer format " + platform::DecimalText(p.BackBufferFormat) + " is not supported";
     return D3DERR_INVALIDCALL;
   }
   if (p.BackBufferCount > 3) {
@@ -41,12 +42,12 @@ HRESULT CheckPresentParameters(const D3DPRESENT_PARAMETERS& p, std::string* why)
     return D3DERR_NOTAVAILABLE;
   }
   if (p.SwapEffect < D3DSWAPEFFECT_DISCARD || p.SwapEffect > D3DSWAPEFFECT_COPY) {
-    *why = "unknown swap effect " + std::to_string(p.SwapEffect);
+    *why = "unknown swap effect " + platform::DecimalText(p.SwapEffect);
     return D3DERR_INVALIDCALL;
   }
   if (p.EnableAutoDepthStencil && p.AutoDepthStencilFormat != D3DFMT_D16 &&
       p.AutoDepthStencilFormat != D3DFMT_D24X8 && p.AutoDepthStencilFormat != D3DFMT_D32) {
-    *why = "depth format " + std::to_string(p.AutoDepthStencilFormat) +
+    *why = "depth format " + platform::DecimalText(p.AutoDepthStencilFormat) +
            " is not supported (D16, D24X8 and D32 are)";
     return D3DERR_INVALIDCALL;
   }
@@ -87,7 +88,7 @@ class Direct3D9 final : public ComObject<Direct3D9, IDirect3D9> {
       return D3DERR_INVALIDCALL;
     }
     if (adapter != D3DADAPTER_DEFAULT) {
-      *why = "adapter " + std::to_string(adapter) + " does not exist (there is one adapter)";
+      *why = "adapter " + platform::DecimalText(adapter) + " does not exist (there is one adapter)";
       return D3DERR_INVALIDCALL;
     }
     if (type != D3DDEVTYPE_HAL) {

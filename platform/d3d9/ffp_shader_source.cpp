@@ -5,6 +5,7 @@
 
 #include "d3d9/ffp_uniforms.h"
 #include "d3d9/undeclared_states.h"
+#include "settings/decimal_text.h"
 
 namespace pelto::d3d9 {
 namespace {
@@ -42,7 +43,7 @@ constexpr int kArgConstant = static_cast<int>(undeclared::kArgConstant);
 constexpr int kArgComplement = 0x10;
 constexpr int kArgAlphaReplicate = 0x20;
 
-std::string U(int slot) { return Cat("u[", std::to_string(slot), "]"); }
+std::string U(int slot) { return Cat("u[", pelto::platform::DecimalText(slot), "]"); }
 
 std::string Interp(const FfpKey& key) { return key.flat_shading ? "flat " : ""; }
 
@@ -55,7 +56,9 @@ std::string Header(GlslDialect dialect) {
   return "#version 330 core\n";
 }
 
-std::string UniformDecl() { return Cat("uniform vec4 u[", std::to_string(kCount), "];\n"); }
+std::string UniformDecl() {
+  return Cat("uniform vec4 u[", pelto::platform::DecimalText(kCount), "];\n");
+}
 
 std::string MaterialColor(MaterialSource source, int material_slot) {
   switch (source) {

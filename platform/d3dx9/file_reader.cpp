@@ -1,4 +1,5 @@
 #include "d3dx9/file_reader.h"
+#include "settings/decimal_text.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -41,7 +42,8 @@ std::string SystemError(const char* step, int error) {
 }
 
 std::string TooLarge(std::size_t max_bytes) {
-  return "refused: the file is larger than " + std::to_string(max_bytes >> 20) + " MiB";
+  return "refused: the file is larger than " + pelto::platform::DecimalText(max_bytes >> 20) +
+         " MiB";
 }
 
 }  // namespace

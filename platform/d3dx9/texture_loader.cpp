@@ -15,6 +15,7 @@
 #include "d3dx9/load_warning.h"
 #include "d3dx9/image.h"
 #include "d3dx9/texture_levels.h"
+#include "settings/decimal_text.h"
 
 namespace pelto::d3dx {
 
@@ -135,8 +136,9 @@ std::string DecodeFailure(image::DecodeStatus status) {
     case image::DecodeStatus::kInvalidData:
       return "refused: corrupt, truncated or unsupported image data";
     case image::DecodeStatus::kTooLarge:
-      return "refused: the image is larger than " + std::to_string(image::kMaxSide) +
-             " pixels a side or " + std::to_string(image::kMaxPixels) + " pixels in all";
+      return "refused: the image is larger than " + pelto::platform::DecimalText(image::kMaxSide) +
+             " pixels a side or " + pelto::platform::DecimalText(image::kMaxPixels) +
+             " pixels in all";
     case image::DecodeStatus::kOutOfMemory:
       return "out of memory while decoding";
   }

@@ -1,17 +1,21 @@
 #include "gl/shader_program.h"
 
 #include <cstdio>
-#include <sstream>
 #include <vector>
 
 namespace pelto::gl {
 namespace {
 
+// Each line of the source with its number (no stream: the browser build
+// leaves iostreams out).
 void PrintNumbered(const std::string& source) {
-  std::istringstream lines(source);
-  std::string line;
-  for (int number = 1; std::getline(lines, line); ++number) {
-    std::fprintf(stderr, "%4d  %s\n", number, line.c_str());
+  std::size_t begin = 0;
+  for (int number = 1; begin < source.size(); ++number) {
+    std::size_t end = source.find('\n', begin);
+    if (end == std::string::npos) end = source.size();
+    std::fprintf(stderr, "%4d  %.*s\n", number, static_cast<int>(end - begin),
+                 source.data() + begin);
+    begin = end + 1;
   }
 }
 

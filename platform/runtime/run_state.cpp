@@ -1,15 +1,14 @@
 // What the runtime does around each Present: counts frames (PELTO_FRAMES),
-// captures them (PELTO_SCREENSHOT), times them (PELTO_STATS) and paces them
-// (PELTO_PRESENT=vsync, and always while the window is minimised), and
-// chooses how each device presents. Everything runs on the window's thread, except
-// that the files of a numbered sequence are encoded on writer threads.
+// hands them to the capture (PELTO_SCREENSHOT, runtime/frame_capture.h),
+// times them (PELTO_STATS) and paces them (PELTO_PRESENT=vsync, and always
+// while the window is minimised), and chooses how each device presents.
+// Everything runs on the window's thread.
 #include "d3d9/present_hooks.h"
 #include "d3d9/present_options.h"
 
 #include <windows.h>
 
 #include <cstdio>
-#include <memory>
 #include <optional>
 #include <string>
 #include <utility>
@@ -18,9 +17,9 @@
 #include "settings/settings.h"
 #include "runtime/frame_pacer.h"
 #include "runtime/frame_stats.h"
-#include "runtime/png_file.h"
-#include "runtime/png_writer_pool.h"
+#include "runtime/frame_capture.h"
 #include "runtime/run_state.h"
+#include "runtime/startup_yield.h"
 #include "win32/display_refresh.h"
 #include "win32/frame_counter.h"
 
@@ -35,68 +34,13 @@ struct StartupMark {
 struct RunRecord {
   std::int64_t start_ns = MonotonicNowNs();
   FrameTimes presents{false};  // set up at the first present
-  bool screenshot_failed = false;
-  std::vector<std::uint8_t> last_rgb;  // the last frame, for a plain screenshot path
-  int last_width = 0;
-  int last_height = 0;
   std::optional<FramePacer> pacer;
   std::vector<StartupMark> marks;
-  // Declared last, so that at static destruction (an exit that skipped
-  // FinishRun) it drains first, while the rest is intact.
-  std::unique_ptr<PngWriterPool> sequence_writer;  // numbered paths, from the first frame
 };
-
-// Frames of a numbered sequence that may wait for a writer: about 0.8 MB
-// each at 624 x 441; beyond that the frame loop waits.
-constexpr std::size_t kSequenceFramesWaiting = 8;
 
 RunRecord& Run() {
   static RunRecord record;
   return record;
-}
-
-const std::optional<ScreenshotPattern>& Screenshot() { return CurrentSettings().screenshot; }
-
-void FailScreenshot(const std::string& message) {
-  RunRecord& run = Run();
-  if (run.screenshot_failed) return;
-  run.screenshot_failed = true;
-  std::fprintf(stderr, "pelto: %s\n", message.c_str());
-  // The run can no longer succeed; end it the normal way.
-  PostQuitMessage(0);
-}
-
-void CaptureFrame(FrameSource& frame, long number) {
-  RunRecord& run = Run();
-  const auto& pattern = Screenshot();
-  if (!pattern || run.screenshot_failed) return;
-  std::vector<std::uint8_t> rgb;
-  int width = 0;
-  int height = 0;
-  if (!frame.ReadRgb(&rgb, &width, &height)) {
-    FailScreenshot("cannot read back presented frame " + std::to_string(number) +
-                   " for PELTO_SCREENSHOT");
-    return;
-  }
-  if (pattern->numbered) {
-    // Encoded and written on worker threads; a failure there ends the run
-    // at the next frame.
-    if (!run.sequence_writer) {
-      run.sequence_writer =
-          std::make_unique<PngWriterPool>(PngWriterPool::DefaultWorkers(), kSequenceFramesWaiting);
-    }
-    const std::string error = run.sequence_writer->FirstError();
-    if (!error.empty()) {
-      FailScreenshot(error);
-      return;
-    }
-    run.sequence_writer->Write(ScreenshotPathForFrame(*pattern, number), std::move(rgb), width,
-                               height);
-    return;
-  }
-  run.last_rgb = std::move(rgb);
-  run.last_width = width;
-  run.last_height = height;
 }
 
 std::string PhaseKey(const std::string& name) {
@@ -153,13 +97,15 @@ void RecordStartupPhase(const char* name) {
   if (run.presents.count() > 0) return;  // start-up ends with the first present
   const std::string phase = name != nullptr ? name : "";
   const std::int64_t now = MonotonicNowNs();
+  bool marked = false;
   for (StartupMark& mark : run.marks) {
     if (mark.name == phase) {
       mark.at_ns = now;  // the last time before the first frame counts
-      return;
+      marked = true;
     }
   }
-  run.marks.push_back({phase, now});
+  if (!marked) run.marks.push_back({phase, now});
+  YieldDuringStartup();
 }
 
 // The backend decided where frames go (its surface shows it); the settings
@@ -188,32 +134,7 @@ void InstallRunHooks() {
 
 bool FinishRun(bool winmain_failed) {
   RunRecord& run = Run();
-  if (run.sequence_writer) {
-    // Every frame handed over is on disk before the process ends, also when
-    // a signal ended the loop.
-    const std::string error = run.sequence_writer->Finish();
-    if (!error.empty() && !run.screenshot_failed) {
-      run.screenshot_failed = true;
-      std::fprintf(stderr, "pelto: %s\n", error.c_str());
-    }
-  }
-  bool ok = !run.screenshot_failed;
-  const auto& pattern = Screenshot();
-  if (pattern && ok) {
-    if (run.presents.count() == 0) {
-      if (!winmain_failed) {
-        std::fprintf(stderr, "pelto: no frame was presented, so %s was not written\n",
-                     pattern->path.c_str());
-      }
-      ok = false;
-    } else if (!pattern->numbered) {
-      std::string error;
-      if (!WritePngFile(pattern->prefix, run.last_rgb, run.last_width, run.last_height, &error)) {
-        std::fprintf(stderr, "pelto: %s\n", error.c_str());
-        ok = false;
-      }
-    }
-  }
+  const bool ok = FinishCapture(run.presents.count(), winmain_failed);
   const int stats = CurrentSettings().stats;
   if (stats >= 2) PrintStartupLine(run);
   if (stats >= 1) {

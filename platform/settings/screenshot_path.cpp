@@ -1,4 +1,5 @@
 #include "settings/screenshot_path.h"
+#include "settings/decimal_text.h"
 
 #include <string>
 
@@ -45,7 +46,7 @@ bool ParseScreenshotPattern(std::string_view path, ScreenshotPattern* out, std::
   }
   const std::size_t length = ReadNumberDirective(path.substr(percent), &pattern.zero_pad);
   if (length == 0) {
-    *why = "a \"%\" must start %d or %0Nd (N from 1 to " + std::to_string(kMaxScreenshotPad) + ")";
+    *why = "a \"%\" must start %d or %0Nd (N from 1 to " + DecimalText(kMaxScreenshotPad) + ")";
     return false;
   }
   const std::string_view rest = path.substr(percent + length);
@@ -62,7 +63,7 @@ bool ParseScreenshotPattern(std::string_view path, ScreenshotPattern* out, std::
 
 std::string ScreenshotPathForFrame(const ScreenshotPattern& pattern, long frame) {
   if (!pattern.numbered) return pattern.prefix;
-  std::string number = std::to_string(frame);
+  std::string number = DecimalText(frame);
   if (static_cast<int>(number.size()) < pattern.zero_pad) {
     number.insert(0, static_cast<std::size_t>(pattern.zero_pad) - number.size(), '0');
   }

@@ -15,6 +15,12 @@
 #   run with exit code 0 and the canvas keeps the last frame;
 # - the page's behaviour (page_behaviour.mjs): bad queries and failures in a
 #   visible message panel, the browser's own keys, a lost context, a hidden tab.
+# - the deployable folder: site/ holds what the build lists, and
+#   scripts/serve-web.sh serves it and nothing else of the build tree;
+# - the Asyncify list's derivation (asyncify_only_test.py, no browser);
+# - start-up (page_startup.mjs): pelto.wasm and pelto.data fetched once,
+#   from the page's start; start-up and each present hand the time back to
+#   the browser.
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
 root=$(cd "$here/../.." && pwd)
@@ -22,7 +28,7 @@ web=$(cd "${1:-$root/build-web}" && pwd)
 native=$(cd "${2:-$root/build}" && pwd)
 
 "$root/scripts/deps.sh" web-test
-if [[ ! -f $web/index.html || ! -f $web/pelto.wasm ]]; then
+if [[ ! -f $web/site/index.html || ! -f $web/site/pelto.wasm ]]; then
   echo "no browser build in $web (run scripts/build-web.sh)" >&2
   exit 1
 fi
@@ -33,6 +39,9 @@ if [[ ! -x $native/pelto || ! -x $compare ]]; then
   exit 1
 fi
 
+# The Asyncify list's derivation, on a small module of its own.
+python3 "$here/asyncify_only_test.py" || exit 1
+
 scratch=$(mktemp -d)
 server=
 cleanup() {
@@ -41,7 +50,9 @@ cleanup() {
 }
 trap cleanup EXIT
 
-python3 -u -m http.server --bind 127.0.0.1 0 --directory "$web" >"$scratch/server.log" 2>&1 &
+# The page is served as a person serves it: scripts/serve-web.sh (port 0:
+# any free one).
+WEB_BUILD_DIR=$web "$root/scripts/serve-web.sh" 0 >"$scratch/server.log" 2>&1 &
 server=$!
 port=
 for _ in $(seq 100); do
@@ -110,7 +121,29 @@ else
   fail "the key test in the page"
 fi
 
-node "$here/page_behaviour.mjs" "$url" "$web" || fail "the page's behaviour"
+node "$here/page_behaviour.mjs" "$url" "$web/site" || fail "the page's behaviour"
+
+# The site folder holds what the build lists, and the server serves that
+# folder only: a file of the build tree beside it is not found.
+listed=$(sort "$web/site_files.txt" | grep -v '^$')
+present=$(cd "$web/site" && find . -type f | sed 's|^\./||' | sort)
+[[ $listed == "$present" ]] ||
+  fail "site/ holds $(echo $present) where the build lists $(echo $listed)"
+for path in index.html CMakeCache.txt build.ninja site_files.txt; do
+  status=$(python3 -c 'import sys, urllib.request, urllib.error
+try:
+    print(urllib.request.urlopen(sys.argv[1]).status)
+except urllib.error.HTTPError as error:
+    print(error.code)' "http://127.0.0.1:$port/$path")
+  expected=404
+  [[ $path == index.html ]] && expected=200
+  [[ $status == "$expected" ]] || fail "the server answers $status for /$path (expected $expected)"
+done
+echo "The server serves site/ only: $(echo $present)"
+
+# Start-up: the files fetched once and early, start-up and every present
+# handing the time back to the browser.
+node "$here/page_startup.mjs" check "http://127.0.0.1:$port/" || fail "the page's start-up or its yields"
 
 if ((failures > 0)); then
   echo "$failures browser check(s) failed" >&2

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "settings/settings.h"
+#include "settings/decimal_text.h"
 
 namespace pelto::platform {
 
@@ -22,7 +23,7 @@ void LimitDriverThreadsForPacedWindow(int client_width, int client_height) {
       PacedDriverThreads(CurrentSettings().present == PresentMode::kVsync, client_width,
                          client_height, std::getenv("LP_NUM_THREADS"));
   // Start-up is single-threaded here, so changing the environment is safe.
-  if (threads) setenv("LP_NUM_THREADS", std::to_string(*threads).c_str(), 0);
+  if (threads) setenv("LP_NUM_THREADS", DecimalText(*threads).c_str(), 0);
 }
 
 }  // namespace pelto::platform

@@ -33,6 +33,7 @@
 #include <vector>
 
 #include "backends/web/web_keymap.h"
+#include "gl/gl_api.h"
 #include "win32/recorded_windows.h"
 
 namespace pelto::platform {
@@ -76,7 +77,9 @@ class WebGlSurface final : public GlSurface {
   // they do not advance under a headless browser's virtual clock.)
   void Swap() override {
     if (!presented_) {
+      // The first frame is on the canvas: the page's start-up ends here.
       presented_ = true;
+      EM_ASM(performance.mark('pelto-first-frame'));
       TellPageFirstFrame();
     }
     // A hidden tab draws nothing: the frame after this one waits until the
@@ -192,6 +195,9 @@ class WebBackend final : public WindowBackend {
     attributes.stencil = false;
     attributes.antialias = false;
     attributes.preserveDrawingBuffer = true;  // the last frame stays after the run
+    // The device uses WebGL 2 itself, no extension: enabling each one the
+    // browser offers costs a round trip to its GPU side before the first frame.
+    attributes.enableExtensionsByDefault = EM_FALSE;
     const EMSCRIPTEN_WEBGL_CONTEXT_HANDLE context =
         emscripten_webgl_create_context(kCanvas, &attributes);
     if (context <= 0) {
@@ -203,6 +209,7 @@ class WebBackend final : public WindowBackend {
       *error = "the WebGL 2 context cannot be made current";
       return nullptr;
     }
+    WaitForGpuSide();
     return std::make_unique<WebGlSurface>(context);
   }
   int RefreshRateHz() override { return 0; }
@@ -217,6 +224,28 @@ class WebBackend final : public WindowBackend {
       *height = kRecordedClientHeight;
     }
   }
+
+  // The browser makes the context's GPU side after the canvas has it; the
+  // device's first GL query would block the page until that is done. So the
+  // program hands the time back to the browser (Asyncify) until a fence sent
+  // after the context's creation has passed, up to a second.
+  static void WaitForGpuSide() {
+    const GLsync fence = GL_CALL(glFenceSync(GL_SYNC_GPU_COMMANDS_COMPLETE, 0));
+    if (fence == nullptr) return;
+    GL_CALL(glFlush());
+    // A deadline, not a count of polls: a hidden tab runs timers late.
+    const double deadline_ms = emscripten_get_now() + kGpuSideWaitMs;
+    while (emscripten_get_now() < deadline_ms) {
+      GLint status = GL_UNSIGNALED;
+      GL_CALL(glGetSynciv(fence, GL_SYNC_STATUS, 1, nullptr, &status));
+      if (status == GL_SIGNALED) break;
+      emscripten_sleep(kGpuSidePollMs);
+    }
+    GL_CALL(glDeleteSync(fence));
+  }
+
+  static constexpr int kGpuSideWaitMs = 1000;
+  static constexpr int kGpuSidePollMs = 2;
 
   // Every known key goes to the key state, releases whatever modifiers are
   // held; only the viewer's own keys are kept from the browser.
