@@ -119,6 +119,10 @@ web_out=$work/jobs-web
 mkdir -p "$web_out/third_party/zlib" "$web_out/third_party/libpng" "$web_out/third_party/install/lib"
 touch "$web_out/third_party/zlib_1.dsc" "$web_out/third_party/libpng1.6_1.dsc" \
   "$web_out/third_party/install/lib/libz.a" "$web_out/third_party/install/lib/libpng16.a"
+# ... libpng built from the configuration the tree holds.
+mkdir -p "$jobs_tree/web"
+cp "$src/web/pnglibconf.dfa" "$jobs_tree/web/"
+cp "$src/web/pnglibconf.dfa" "$web_out/third_party/pnglibconf.dfa.built"
 mkdir -p "$work/jobs-build"
 # jobs_case NAME JOBS EXPECTED_CALL COMMAND...: COMMAND made EXPECTED_CALL
 jobs_case() {
