@@ -109,12 +109,17 @@ PendingProgram StartProgram(const std::string& vertex_source, const std::string&
 }
 
 bool FinishProgram(PendingProgram* pending) {
-  // The checks and reports in BuildProgram's order: a failed stage hides the
-  // ones after it.
+  // A linked program's shaders compiled, so its link status alone says it
+  // is good (a browser has it already from the first draw, and asking for a
+  // shader's status costs a round trip to its GPU side). A failure is
+  // reported in BuildProgram's order: a failed stage hides the ones after it.
+  GLint linked = GL_FALSE;
+  GL_CALL(glGetProgramiv(pending->program, GL_LINK_STATUS, &linked));
   const bool ok =
-      CompiledOrReported(pending->vertex, GL_VERTEX_SHADER, pending->vertex_source) &&
-      CompiledOrReported(pending->fragment, GL_FRAGMENT_SHADER, pending->fragment_source) &&
-      LinkedOrReported(pending->program, pending->vertex_source, pending->fragment_source);
+      linked == GL_TRUE ||
+      (CompiledOrReported(pending->vertex, GL_VERTEX_SHADER, pending->vertex_source) &&
+       CompiledOrReported(pending->fragment, GL_FRAGMENT_SHADER, pending->fragment_source) &&
+       LinkedOrReported(pending->program, pending->vertex_source, pending->fragment_source));
   GL_CALL(glDeleteShader(pending->vertex));
   GL_CALL(glDeleteShader(pending->fragment));
   if (!ok) GL_CALL(glDeleteProgram(pending->program));
