@@ -115,8 +115,11 @@ bool FinishProgram(PendingProgram* pending) {
   // reported in BuildProgram's order: a failed stage hides the ones after it.
   GLint linked = GL_FALSE;
   GL_CALL(glGetProgramiv(pending->program, GL_LINK_STATUS, &linked));
+  // A lost context (a browser's) answers every query with 0: a program it no
+  // longer knows is not reported as failed.
+  const bool lost = linked != GL_TRUE && GL_CALL(glIsProgram(pending->program)) != GL_TRUE;
   const bool ok =
-      linked == GL_TRUE ||
+      lost || linked == GL_TRUE ||
       (CompiledOrReported(pending->vertex, GL_VERTEX_SHADER, pending->vertex_source) &&
        CompiledOrReported(pending->fragment, GL_FRAGMENT_SHADER, pending->fragment_source) &&
        LinkedOrReported(pending->program, pending->vertex_source, pending->fragment_source));
@@ -124,7 +127,7 @@ bool FinishProgram(PendingProgram* pending) {
   GL_CALL(glDeleteShader(pending->fragment));
   if (!ok) GL_CALL(glDeleteProgram(pending->program));
   *pending = PendingProgram{};
-  return ok;
+  return ok && !lost;
 }
 
 }  // namespace pelto::gl

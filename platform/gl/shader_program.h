@@ -26,7 +26,8 @@ struct PendingProgram {
   std::string fragment_source;
 };
 PendingProgram StartProgram(const std::string& vertex_source, const std::string& fragment_source);
-// Whether the program linked; if not, it is deleted after the report. The
+// Whether the program linked; if not, it is deleted after the report (none
+// for a program the context no longer knows, as after a lost context). The
 // shaders are deleted either way.
 bool FinishProgram(PendingProgram* pending);
 

@@ -415,6 +415,13 @@ TEST(StartedProgramTest, ReportsAsABuiltProgramDoes) {
     if (built != 0) GL_CALL(glDeleteProgram(built));
     if (linked) GL_CALL(glDeleteProgram(name));
   }
+  // A program gone before its check (as all are in a lost context) is not
+  // reported as one that failed.
+  gl::PendingProgram gone = gl::StartProgram(vertex, unlinked);
+  GL_CALL(glDeleteProgram(gone.program));
+  testing::internal::CaptureStderr();
+  EXPECT_FALSE(gl::FinishProgram(&gone));
+  EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
 }
 
 }  // namespace
