@@ -286,7 +286,7 @@ void Device::CheckStartedPrograms(bool wait) {
 
 void Device::FinishStartedProgram(Program* program) {
   const GLuint name = program->name;
-  if (gl::FinishProgram(&program->started)) return;
+  if (gl::FinishProgram(&program->started) != gl::ProgramCheck::kFailed) return;
   context_->cache().ForgetProgram(name);
   program->name = 0;  // later draws in this state fail, as a failed build's do
   for (const auto& entry : programs_) {

@@ -108,26 +108,30 @@ PendingProgram StartProgram(const std::string& vertex_source, const std::string&
   return pending;
 }
 
-bool FinishProgram(PendingProgram* pending) {
+ProgramCheck FinishProgram(PendingProgram* pending) {
   // A linked program's shaders compiled, so its link status alone says it
   // is good (a browser has it already from the first draw, and asking for a
   // shader's status costs a round trip to its GPU side). A failure is
   // reported in BuildProgram's order: a failed stage hides the ones after it.
   GLint linked = GL_FALSE;
   GL_CALL(glGetProgramiv(pending->program, GL_LINK_STATUS, &linked));
-  // A lost context (a browser's) answers every query with 0: a program it no
-  // longer knows is not reported as failed.
-  const bool lost = linked != GL_TRUE && GL_CALL(glIsProgram(pending->program)) != GL_TRUE;
-  const bool ok =
-      lost || linked == GL_TRUE ||
-      (CompiledOrReported(pending->vertex, GL_VERTEX_SHADER, pending->vertex_source) &&
-       CompiledOrReported(pending->fragment, GL_FRAGMENT_SHADER, pending->fragment_source) &&
-       LinkedOrReported(pending->program, pending->vertex_source, pending->fragment_source));
+  ProgramCheck check = ProgramCheck::kLinked;
+  if (linked != GL_TRUE) {
+    if (GL_CALL(glIsProgram(pending->program)) != GL_TRUE) {
+      check = ProgramCheck::kGone;
+    } else if (!CompiledOrReported(pending->vertex, GL_VERTEX_SHADER, pending->vertex_source) ||
+               !CompiledOrReported(pending->fragment, GL_FRAGMENT_SHADER,
+                                   pending->fragment_source) ||
+               !LinkedOrReported(pending->program, pending->vertex_source,
+                                 pending->fragment_source)) {
+      check = ProgramCheck::kFailed;
+    }
+  }
   GL_CALL(glDeleteShader(pending->vertex));
   GL_CALL(glDeleteShader(pending->fragment));
-  if (!ok) GL_CALL(glDeleteProgram(pending->program));
+  if (check == ProgramCheck::kFailed) GL_CALL(glDeleteProgram(pending->program));
   *pending = PendingProgram{};
-  return ok && !lost;
+  return check;
 }
 
 }  // namespace pelto::gl

@@ -26,10 +26,11 @@ struct PendingProgram {
   std::string fragment_source;
 };
 PendingProgram StartProgram(const std::string& vertex_source, const std::string& fragment_source);
-// Whether the program linked; if not, it is deleted after the report (none
-// for a program the context no longer knows, as after a lost context). The
-// shaders are deleted either way.
-bool FinishProgram(PendingProgram* pending);
+// kFailed after the report, the program deleted; kGone, with no report, for
+// a program the context no longer knows (every query of a browser's lost
+// context answers 0). The shaders are deleted in every case.
+enum class ProgramCheck { kLinked, kFailed, kGone };
+ProgramCheck FinishProgram(PendingProgram* pending);
 
 }  // namespace pelto::gl
 

@@ -404,7 +404,7 @@ TEST(StartedProgramTest, ReportsAsABuiltProgramDoes) {
     gl::PendingProgram started = gl::StartProgram(c.vertex, c.fragment);
     const GLuint name = started.program;
     EXPECT_NE(name, 0u);  // drawn with before anyone asks
-    const bool linked = gl::FinishProgram(&started);
+    const bool linked = gl::FinishProgram(&started) == gl::ProgramCheck::kLinked;
     const std::string started_says = testing::internal::GetCapturedStderr();
     EXPECT_EQ(built != 0, c.links);
     EXPECT_EQ(linked, c.links);
@@ -420,7 +420,7 @@ TEST(StartedProgramTest, ReportsAsABuiltProgramDoes) {
   gl::PendingProgram gone = gl::StartProgram(vertex, unlinked);
   GL_CALL(glDeleteProgram(gone.program));
   testing::internal::CaptureStderr();
-  EXPECT_FALSE(gl::FinishProgram(&gone));
+  EXPECT_EQ(gl::FinishProgram(&gone), gl::ProgramCheck::kGone);
   EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
 }
 
