@@ -77,6 +77,10 @@ Device::~Device() {
   if (context_->MakeCurrent()) {
     presenter_.reset();  // shows the frames still on their way, deletes its buffers
     stream_.reset();
+#ifdef PELTO_GL_ES
+    CheckStartedPrograms(true);  // a failure is reported, even on the run's first frame
+    if (uniform_buffer_ != 0) GL_CALL(glDeleteBuffers(1, &uniform_buffer_));
+#endif
     for (auto& entry : programs_) {
       if (entry.second->name != 0) {
         context_->cache().ForgetProgram(entry.second->name);
@@ -135,6 +139,11 @@ bool Device::InitGl(std::string* why) {
   GL_CALL(glPixelStorei(GL_PACK_ALIGNMENT, 1));
   GL_CALL(glGenSamplers(1, &sampler_));
   stream_ = std::make_unique<VertexStream>(&cache);
+#ifdef PELTO_GL_ES
+  GL_CALL(glGenBuffers(1, &uniform_buffer_));
+  GL_CALL(glBindBufferBase(GL_UNIFORM_BUFFER, 0, uniform_buffer_));
+  GL_CALL(glBufferData(GL_UNIFORM_BUFFER, sizeof(FfpUniforms), nullptr, GL_DYNAMIC_DRAW));
+#endif
 
   // The presenter cleared the colour storage; the depth buffer starts far.
   if (has_depth_) {

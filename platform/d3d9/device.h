@@ -53,6 +53,7 @@
 #include "d3d9/presenter.h"
 #include "gl/gl_api.h"
 #include "gl/gl_context.h"
+#include "gl/shader_program.h"
 #include "d3d9/vertex_stream.h"
 
 namespace pelto::d3d9 {
@@ -118,6 +119,7 @@ class Device final : public ComObject<Device, IDirect3DDevice9>, private platfor
     GLint uniforms = -1;
     bool uploaded = false;
     FfpUniforms last{};
+    gl::PendingProgram started;  // its compile and link, not checked yet (GL ES)
   };
 
   Device(IDirect3D9* parent, std::shared_ptr<gl::GlContext> context,
@@ -134,6 +136,12 @@ class Device final : public ComObject<Device, IDirect3DDevice9>, private platfor
   void CheckUndrawnState(const FfpKey& key, D3DPRIMITIVETYPE type, bool textured);
 #ifdef PELTO_GL_ES
   void CheckStateEsCannotDraw(const FfpKey& key);  // what WebGL 2 draws otherwise
+  void UploadUniformBlock(const FfpUniforms& uniforms);
+  // Checks the programs started before a fence once it has passed (or, with
+  // `wait`, every started program at once), reporting and forgetting those
+  // that failed; then sends a fence after the ones started since.
+  void CheckStartedPrograms(bool wait);
+  void FinishStartedProgram(Program* program);
 #endif
   void WarnOnce(const std::string& message);
   // The frame being drawn is one nobody will see.
@@ -168,6 +176,15 @@ class Device final : public ComObject<Device, IDirect3DDevice9>, private platfor
   bool sampler_known_ = false;
   std::unique_ptr<VertexStream> stream_;
   std::vector<std::pair<FfpKey, std::unique_ptr<Program>>> programs_;
+#ifdef PELTO_GL_ES
+  // The programs' uniforms, read from binding 0, and what it holds.
+  GLuint uniform_buffer_ = 0;
+  bool uniform_buffer_filled_ = false;
+  FfpUniforms uniform_buffer_values_{};
+  std::vector<Program*> started_;       // programs whose status nobody asked yet
+  std::vector<Program*> before_fence_;  // of those, the ones started before checks_fence_
+  GLsync checks_fence_ = nullptr;
+#endif
   std::map<DWORD, FvfLayout> layouts_;
   std::set<std::string> warned_;
 };

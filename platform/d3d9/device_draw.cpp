@@ -206,11 +206,15 @@ HRESULT Device::DrawPrimitiveUP(D3DPRIMITIVETYPE type, UINT count, CONST void* v
 
   cache.UseProgram(program->name);
   const FfpUniforms uniforms = PackFfpUniforms(state_, key);
+#ifdef PELTO_GL_ES
+  UploadUniformBlock(uniforms);
+#else
   if (!program->uploaded || uniforms != program->last) {
     GL_CALL(glUniform4fv(program->uniforms, uniform_slot::kCount, uniforms.data()));
     program->last = uniforms;
     program->uploaded = true;
   }
+#endif
   ApplyFixedState();
   if (texture != nullptr) {
     ApplySampler();
@@ -227,6 +231,18 @@ Device::Program* Device::ProgramFor(const FfpKey& key) {
     if (entry.first == key) return entry.second->name != 0 ? entry.second.get() : nullptr;
   }
   auto program = std::make_unique<Program>();
+#ifdef PELTO_GL_ES
+  // A browser answers a status query only once its GPU side has done all
+  // that was sent before (on the first frame: making its shader compiler,
+  // the first clear), which would hold the page for as long. So the program
+  // is drawn with at once and its status asked once a fence sent after it
+  // has passed (CheckStartedPrograms); its uniforms need no location.
+  program->started = gl::StartProgram(FfpVertexShader(key, kContextDialect),
+                                      FfpFragmentShader(key, kContextDialect));
+  program->name = program->started.program;
+  started_.push_back(program.get());
+  platform::MarkStartupPhase("shaders");
+#else
   program->name = gl::BuildProgram(FfpVertexShader(key, kContextDialect),
                                    FfpFragmentShader(key, kContextDialect));
   if (program->name != 0) {
@@ -236,9 +252,51 @@ Device::Program* Device::ProgramFor(const FfpKey& key) {
   } else {
     std::fprintf(stderr, "pelto: drawing with state %s is not possible\n", KeyString(key).c_str());
   }
+#endif
   programs_.emplace_back(key, std::move(program));  // a failure is remembered, not retried
   return programs_.back().second->name != 0 ? programs_.back().second.get() : nullptr;
 }
+
+#ifdef PELTO_GL_ES
+void Device::UploadUniformBlock(const FfpUniforms& uniforms) {
+  if (uniform_buffer_filled_ && uniforms == uniform_buffer_values_) return;
+  GL_CALL(glBufferSubData(GL_UNIFORM_BUFFER, 0, sizeof uniforms, uniforms.data()));
+  uniform_buffer_values_ = uniforms;
+  uniform_buffer_filled_ = true;
+}
+
+void Device::CheckStartedPrograms(bool wait) {
+  if (checks_fence_ != nullptr) {
+    GLint status = GL_SIGNALED;
+    if (!wait) GL_CALL(glGetSynciv(checks_fence_, GL_SYNC_STATUS, 1, nullptr, &status));
+    if (status != GL_SIGNALED) return;
+    GL_CALL(glDeleteSync(checks_fence_));
+    checks_fence_ = nullptr;
+  }
+  for (Program* program : before_fence_) FinishStartedProgram(program);
+  before_fence_.clear();
+  if (wait) {
+    for (Program* program : started_) FinishStartedProgram(program);
+    started_.clear();
+  } else if (!started_.empty()) {
+    before_fence_.swap(started_);
+    checks_fence_ = GL_CALL(glFenceSync(GL_SYNC_GPU_COMMANDS_COMPLETE, 0));
+  }
+}
+
+void Device::FinishStartedProgram(Program* program) {
+  const GLuint name = program->name;
+  if (gl::FinishProgram(&program->started) != gl::ProgramCheck::kFailed) return;
+  context_->cache().ForgetProgram(name);
+  program->name = 0;  // later draws in this state fail, as a failed build's do
+  for (const auto& entry : programs_) {
+    if (entry.second.get() == program) {
+      std::fprintf(stderr, "pelto: drawing with state %s is not possible\n",
+                   KeyString(entry.first).c_str());
+    }
+  }
+}
+#endif
 
 void Device::ApplyFixedState() {
   gl::GlStateCache& cache = context_->cache();

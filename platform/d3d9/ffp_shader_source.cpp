@@ -56,8 +56,14 @@ std::string Header(GlslDialect dialect) {
   return "#version 330 core\n";
 }
 
-std::string UniformDecl() {
-  return Cat("uniform vec4 u[", pelto::platform::DecimalText(kCount), "];\n");
+// GLSL ES keeps the array in a uniform block, which the program reads from
+// binding 0 (every block's binding until told otherwise): the browser build
+// uploads it without asking the program where its uniforms are, a query
+// that would wait for the link (see Device::ProgramFor).
+std::string UniformDecl(GlslDialect dialect) {
+  const std::string array = Cat("vec4 u[", pelto::platform::DecimalText(kCount), "];");
+  if (dialect == GlslDialect::kEs300) return Cat("layout(std140) uniform Ffp { ", array, " };\n");
+  return Cat("uniform ", array, "\n");
 }
 
 std::string MaterialColor(MaterialSource source, int material_slot) {
@@ -209,7 +215,7 @@ std::string FfpVertexShader(const FfpKey& key, GlslDialect dialect) {
   if (key.has_diffuse) s += "layout(location = 2) in vec4 a_diffuse;\n";
   if (key.has_specular) s += "layout(location = 3) in vec4 a_specular;\n";
   if (key.has_texcoord) s += "layout(location = 4) in vec2 a_texcoord;\n";
-  s += UniformDecl();
+  s += UniformDecl(dialect);
   s += Cat(Interp(key), "out vec4 v_diffuse;\n");
   s += Cat(Interp(key), "out vec4 v_specular;\n");
   s += "out vec2 v_texcoord;\n";
@@ -284,7 +290,7 @@ std::string FfpVertexShader(const FfpKey& key, GlslDialect dialect) {
 
 std::string FfpFragmentShader(const FfpKey& key, GlslDialect dialect) {
   std::string s = Header(dialect);
-  s += UniformDecl();
+  s += UniformDecl(dialect);
   if (key.texture) s += "uniform sampler2D u_texture;\n";
   s += Cat(Interp(key), "in vec4 v_diffuse;\n");
   s += Cat(Interp(key), "in vec4 v_specular;\n");

@@ -31,8 +31,10 @@ constexpr unsigned kTexcoord = 4;
 
 // The shading language the text is written in: GLSL 3.30 core for desktop
 // GL, GLSL ES 3.00 for WebGL 2. Only the header (version and default
-// precisions) and the reading of vertex colours differ (ES has no BGRA
-// attribute size, so its shader swaps the bytes); every result is the same.
+// precisions), the uniform array's declaration (ES: in a std140 uniform
+// block, vec4 for vec4 the same layout) and the reading of vertex colours
+// differ (ES has no BGRA attribute size, so its shader swaps the bytes);
+// every result is the same.
 enum class GlslDialect { kCore330, kEs300 };
 
 // The dialect of the contexts this build draws with.

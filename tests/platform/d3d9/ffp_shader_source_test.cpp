@@ -275,11 +275,13 @@ TEST(FfpShaderSourceTest, EveryKindOfProgramCompilesAndLinks) {
   }
 }
 
-// The text after the first line, with GLSL ES's precision lines and its
-// byte order for vertex colours taken out.
+// The text after the first line, with GLSL ES's precision lines, its
+// uniform block around the array and its byte order for vertex colours taken
+// out.
 std::string Body(std::string text) {
   text.erase(0, text.find('\n') + 1);
-  for (const std::string part : {"precision highp float;\n", "precision highp int;\n", ".bgra"}) {
+  for (const std::string part : {"precision highp float;\n", "precision highp int;\n", ".bgra",
+                                 "layout(std140) ", "Ffp { ", " };"}) {
     for (auto at = text.find(part); at != std::string::npos; at = text.find(part)) {
       text.erase(at, part.size());
     }
@@ -288,8 +290,9 @@ std::string Body(std::string text) {
 }
 
 // WebGL 2's GLSL ES 3.00 computes what GLSL 3.30 does: the same body under
-// its own version line and high default precisions, vertex colours read in
-// memory order (ES has no BGRA attribute size) and swapped back.
+// its own version line and high default precisions, the uniform array in a
+// block, vertex colours read in memory order (ES has no BGRA attribute size)
+// and swapped back.
 TEST(FfpShaderSourceTest, GlslEsDiffersOnlyInHeaderAndColourByteOrder) {
   for (const FfpKey& key : EveryKindOfKey()) {
     SCOPED_TRACE(KeyString(key));
@@ -304,6 +307,9 @@ TEST(FfpShaderSourceTest, GlslEsDiffersOnlyInHeaderAndColourByteOrder) {
     EXPECT_EQ(Body(fragment), Body(FfpFragmentShader(key)));
     EXPECT_EQ(vertex.find("a_diffuse;") != std::string::npos,
               vertex.find("a_diffuse.bgra;") != std::string::npos);
+    for (const std::string& text : {vertex, fragment}) {
+      EXPECT_NE(text.find("layout(std140) uniform Ffp { vec4 u["), std::string::npos);
+    }
   }
 }
 
@@ -360,6 +366,62 @@ TEST(FfpShaderSourceTest, EveryKindOfProgramCompilesAndLinksAsGlslEs) {
     EXPECT_NE(program, 0u);
     if (program != 0) GL_CALL(glDeleteProgram(program));
   }
+}
+
+// A program started and checked later (the browser build's way) reports a
+// failure exactly as one built at once: the same lines, the same result.
+TEST(StartedProgramTest, ReportsAsABuiltProgramDoes) {
+  EsContext context;
+  std::string error;
+  ASSERT_TRUE(context.Open(&error)) << error;
+  const FfpKey key = ViewerKey();
+  const std::string vertex = FfpVertexShader(key, GlslDialect::kEs300);
+  const std::string fragment = FfpFragmentShader(key, GlslDialect::kEs300);
+  const std::string broken = "#version 300 es\nvoid main() { gl_Position = nowhere; }\n";
+  // The fragment shader reads a varying the vertex shader does not write.
+  const std::string unlinked =
+      "#version 300 es\nprecision highp float;\nin vec4 v_elsewhere;\nout vec4 colour;\n"
+      "void main() { colour = v_elsewhere; }\n";
+  struct Case {
+    const char* name;
+    std::string vertex;
+    std::string fragment;
+    bool links;
+    const char* says;
+  };
+  const Case cases[] = {
+      {"good", vertex, fragment, true, ""},
+      {"vertex does not compile", broken, fragment, false, "the vertex shader did not compile"},
+      {"fragment does not compile", vertex, broken, false, "the fragment shader did not compile"},
+      {"does not link", vertex, unlinked, false, "the shader program did not link"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    testing::internal::CaptureStderr();
+    const GLuint built = gl::BuildProgram(c.vertex, c.fragment);
+    const std::string built_says = testing::internal::GetCapturedStderr();
+    testing::internal::CaptureStderr();
+    gl::PendingProgram started = gl::StartProgram(c.vertex, c.fragment);
+    const GLuint name = started.program;
+    EXPECT_NE(name, 0u);  // drawn with before anyone asks
+    const bool linked = gl::FinishProgram(&started) == gl::ProgramCheck::kLinked;
+    const std::string started_says = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(built != 0, c.links);
+    EXPECT_EQ(linked, c.links);
+    EXPECT_EQ(started_says, built_says);
+    EXPECT_NE(started_says.find(c.says), std::string::npos) << started_says;
+    EXPECT_EQ(started.program, 0u);
+    EXPECT_EQ(GL_CALL(glIsProgram(name)), c.links ? GL_TRUE : GL_FALSE);
+    if (built != 0) GL_CALL(glDeleteProgram(built));
+    if (linked) GL_CALL(glDeleteProgram(name));
+  }
+  // A program gone before its check (as all are in a lost context) is not
+  // reported as one that failed.
+  gl::PendingProgram gone = gl::StartProgram(vertex, unlinked);
+  GL_CALL(glDeleteProgram(gone.program));
+  testing::internal::CaptureStderr();
+  EXPECT_EQ(gl::FinishProgram(&gone), gl::ProgramCheck::kGone);
+  EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
 }
 
 }  // namespace
