@@ -54,8 +54,10 @@ std::string FileProblem(const std::string& path) {
 bool CheckScreenshotDirectory(const Settings& settings, std::string* error) {
   if (!settings.screenshot) return true;
   const std::string first_file = ScreenshotPathForFrame(*settings.screenshot, 1);
-  std::string problem = DirectoryProblem(DirectoryOf(first_file));
-  if (problem.empty()) problem = FileProblem(first_file);
+  // The file first: the directory's check ends by making and removing a
+  // file, the last thing the start-up check does there.
+  std::string problem = FileProblem(first_file);
+  if (problem.empty()) problem = DirectoryProblem(DirectoryOf(first_file));
   if (problem.empty()) return true;
   // The same shape as the settings' own complaints, kept on one line
   // whatever the path holds.
