@@ -25,6 +25,16 @@ void PrintTo(const Rgb& c, std::ostream* os) {
          << ", " << g << ", " << b << ") within " << tolerance;
 }
 
+D3DPRESENT_PARAMETERS WindowedParams(D3DFORMAT back_buffer_format, D3DFORMAT depth_format) {
+  D3DPRESENT_PARAMETERS params{};
+  params.Windowed = TRUE;
+  params.SwapEffect = D3DSWAPEFFECT_DISCARD;
+  params.BackBufferFormat = back_buffer_format;
+  params.EnableAutoDepthStencil = TRUE;
+  params.AutoDepthStencilFormat = depth_format;
+  return params;
+}
+
 void CreateHeadlessDevice(int width, int height, IDirect3DDevice9** device,
                           D3DFORMAT back_buffer_format, platform::PixelSink* sink) {
   std::string error;
@@ -34,13 +44,9 @@ void CreateHeadlessDevice(int width, int height, IDirect3DDevice9** device,
   if (sink != nullptr) {
     surface = std::make_unique<PixelSurface>(std::move(surface), sink, width, height);
   }
-  D3DPRESENT_PARAMETERS params{};
-  params.Windowed = TRUE;
-  params.SwapEffect = D3DSWAPEFFECT_DISCARD;
-  params.BackBufferFormat = back_buffer_format;
-  params.EnableAutoDepthStencil = TRUE;
-  params.AutoDepthStencilFormat = D3DFMT_D16;
-  ASSERT_EQ(platform::CreateDeviceOnSurface(std::move(surface), params, width, height, device),
+  ASSERT_EQ(platform::CreateDeviceOnSurface(std::move(surface),
+                                            WindowedParams(back_buffer_format, D3DFMT_D16), width,
+                                            height, device),
             D3D_OK);
   ASSERT_NE(*device, nullptr);
 }

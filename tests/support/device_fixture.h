@@ -36,6 +36,9 @@ void PrintTo(const Rgb& c, std::ostream* os);
 // depth buffer, as the viewer asks for; fails the calling test if it cannot.
 // With `sink`, frames go to it as pixels, as in a window where GL runs in
 // software.
+// Present parameters of a windowed device with a depth buffer.
+D3DPRESENT_PARAMETERS WindowedParams(D3DFORMAT back_buffer_format, D3DFORMAT depth_format);
+
 void CreateHeadlessDevice(int width, int height, IDirect3DDevice9** device,
                           D3DFORMAT back_buffer_format = D3DFMT_UNKNOWN,
                           platform::PixelSink* sink = nullptr);

@@ -15,6 +15,7 @@
 #include "d3d9/device_factory.h"
 #include "d3d9/present_options.h"
 #include "gl/gl_surface.h"
+#include "tests/support/device_fixture.h"
 #include "tests/support/pixel_surface.h"
 
 namespace pelto::test {
@@ -54,16 +55,6 @@ void PrintTo(const PathCase& c, std::ostream* os) { *os << c.name; }
 
 class PresentPathTest : public ::testing::TestWithParam<PathCase> {};
 
-D3DPRESENT_PARAMETERS Params(D3DFORMAT format) {
-  D3DPRESENT_PARAMETERS params{};
-  params.Windowed = TRUE;
-  params.SwapEffect = D3DSWAPEFFECT_DISCARD;
-  params.BackBufferFormat = format;
-  params.EnableAutoDepthStencil = TRUE;
-  params.AutoDepthStencilFormat = D3DFMT_D24X8;
-  return params;
-}
-
 TEST_P(PresentPathTest, PresentsEveryFrameAndReadsBackTheOneJustPresented) {
   const PathCase& c = GetParam();
   std::string error;
@@ -88,9 +79,10 @@ TEST_P(PresentPathTest, PresentsEveryFrameAndReadsBackTheOneJustPresented) {
   options.path = c.path;
   options.paced = c.paced;
   IDirect3DDevice9* device = nullptr;
-  ASSERT_EQ(platform::CreateDeviceOnSurface(std::move(surface), Params(c.format), kSize, kSize,
-                                            options, &device),
-            D3D_OK);
+  ASSERT_EQ(
+      platform::CreateDeviceOnSurface(std::move(surface), WindowedParams(c.format, D3DFMT_D24X8),
+                                      kSize, kSize, options, &device),
+      D3D_OK);
 
   constexpr int kFrames = 6;
   for (int frame = 1; frame <= kFrames; ++frame) {
@@ -140,7 +132,8 @@ TEST(PresentPathTest, CopyOutIsRefusedWhereTheSurfaceTakesNoPixels) {
   options.path = PresentPath::kCopyOut;
   IDirect3DDevice9* device = nullptr;
   ::testing::internal::CaptureStderr();
-  const HRESULT hr = platform::CreateDeviceOnSurface(std::move(context), Params(D3DFMT_X8R8G8B8),
+  const HRESULT hr = platform::CreateDeviceOnSurface(std::move(context),
+                                                     WindowedParams(D3DFMT_X8R8G8B8, D3DFMT_D24X8),
                                                      kSize, kSize, options, &device);
   const std::string said = ::testing::internal::GetCapturedStderr();
   EXPECT_EQ(hr, D3DERR_NOTAVAILABLE);
