@@ -11,6 +11,7 @@
 
 #include "settings/settings.h"
 #include "settings/unknown_settings.h"
+#include "win32/window_backend.h"
 #include "runtime/run_state.h"
 #include "runtime/screenshot_directory.h"
 #include "runtime/termination_signals.h"
@@ -66,6 +67,7 @@ int main(int argc, char** argv) {
   std::string command_line = CommandLine(argc, argv);
   const int result =
       WinMain(GetModuleHandleA(nullptr), nullptr, command_line.data(), SW_SHOWDEFAULT);
+  pelto::platform::FinishWindowBackendWork();
 
   const bool finished = pelto::platform::FinishRun(result != 0);
   pelto::platform::EndBySignalIfOneArrived();

@@ -31,6 +31,10 @@ WindowBackend* StartWindowBackend(const WindowParams& first_window) {
   return backend.get();
 }
 
+void FinishWindowBackendWork() {
+  if (WindowBackend* backend = Started().get()) backend->FinishBackgroundWork();
+}
+
 int DisplayRefreshHz() {
   WindowBackend* backend = Started().get();  // none before the first window
   return backend != nullptr ? backend->RefreshRateHz() : 0;

@@ -66,6 +66,11 @@ class WindowBackend {
   virtual std::unique_ptr<GlSurface> CreateGlSurface(HWND hwnd, std::string* error) = 0;
   // Hz of the display, 0 when unknown.
   virtual int RefreshRateHz() = 0;
+
+  // Waits for work the backend runs on threads of its own. Called when the
+  // program's run is over, before the exit handlers: a thread still inside
+  // the GL driver then would meet the driver's libraries being torn down.
+  virtual void FinishBackgroundWork() {}
 };
 
 // The backends are libraries above this one (backends/); the program puts
@@ -80,6 +85,9 @@ class WindowBackend {
 // went on to do could be seen. Null only when no backend is chosen (a
 // program that registered no table).
 WindowBackend* StartWindowBackend(const WindowParams& first_window);
+
+// The started backend's FinishBackgroundWork, when one was started.
+void FinishWindowBackendWork();
 
 }  // namespace pelto::platform
 

@@ -96,7 +96,8 @@ class DeadDisplayTest : public ::testing::TestWithParam<DeadDisplay> {
 const std::string kXDisplay = UnusedXDisplay();
 
 TEST_P(DeadDisplayTest, SaysWhatToDoInOneLineAndExitsOne) {
-  const RunResult r = RunProgram(PELTO_PROGRAM_PATH, CaseEnv(), dir_, 10);
+  // Generous: this case checks what is said; how soon is the timed case's.
+  const RunResult r = RunProgram(PELTO_PROGRAM_PATH, CaseEnv(), dir_, 30);
   ASSERT_TRUE(r.exited) << "signal " << r.term_signal << " timed out " << r.timed_out << "\n"
                         << r.err;
   EXPECT_EQ(r.exit_code, 1) << r.err;

@@ -29,6 +29,7 @@
 #include "backends/sdl/sdl_keymap.h"
 #include "backends/sdl/software_gl.h"
 #include "backends/sdl/x11_errors.h"
+#include "backends/sdl/x11_server_probe.h"
 #include "backends/sdl/x11_window_image.h"
 #include "backends/sdl/x11_window_manager.h"
 #include "settings/settings.h"
@@ -166,25 +167,13 @@ class SdlBackend final : public WindowBackend {
   // untraceable to leak checkers.
 
   bool OpenWindow(HWND hwnd, const WindowParams& params, std::string* error) override {
-    Uint32 flags = SDL_WINDOW_HIDDEN;
-    if (!copy_frames_) flags |= SDL_WINDOW_OPENGL;
-    if (params.resizable) flags |= SDL_WINDOW_RESIZABLE;
-    if (!OpenNativeWindow(hwnd, params, flags, error)) return false;
-    SdlWindow& native = *windows_[hwnd].window;
-    if (!copy_frames_) return true;
-    std::string why;
-    native.images = x11::WindowImageSink::Create(native.x_display, native.x_window, &why);
-    if (native.images != nullptr) return true;
-    windows_.erase(hwnd);
-    if (CurrentSettings().window_present == WindowPresent::kCopy) {
-      *error = "PELTO_WINDOW_PRESENT=copy cannot show frames in it: " + why;
-      return false;
-    }
-    // Chosen, not asked for: every window swaps from now on.
-    copy_frames_ = false;
+    if (OpenWindowOrFail(hwnd, params, error)) return true;
+    // The context made for it would go unused while the program goes on.
     early_context_.reset();
-    return OpenNativeWindow(hwnd, params, flags | SDL_WINDOW_OPENGL, error);
+    return false;
   }
+
+  void FinishBackgroundWork() override { early_context_.reset(); }
 
   void CloseWindow(HWND hwnd) override {
     const auto it = windows_.find(hwnd);
@@ -358,6 +347,27 @@ class SdlBackend final : public WindowBackend {
 
  private:
   // A hidden SDL window for `hwnd`, recorded in windows_.
+  bool OpenWindowOrFail(HWND hwnd, const WindowParams& params, std::string* error) {
+    Uint32 flags = SDL_WINDOW_HIDDEN;
+    if (!copy_frames_) flags |= SDL_WINDOW_OPENGL;
+    if (params.resizable) flags |= SDL_WINDOW_RESIZABLE;
+    if (!OpenNativeWindow(hwnd, params, flags, error)) return false;
+    SdlWindow& native = *windows_[hwnd].window;
+    if (!copy_frames_) return true;
+    std::string why;
+    native.images = x11::WindowImageSink::Create(native.x_display, native.x_window, &why);
+    if (native.images != nullptr) return true;
+    windows_.erase(hwnd);
+    if (CurrentSettings().window_present == WindowPresent::kCopy) {
+      *error = "PELTO_WINDOW_PRESENT=copy cannot show frames in it: " + why;
+      return false;
+    }
+    // Chosen, not asked for: every window swaps from now on.
+    copy_frames_ = false;
+    early_context_.reset();
+    return OpenNativeWindow(hwnd, params, flags | SDL_WINDOW_OPENGL, error);
+  }
+
   bool OpenNativeWindow(HWND hwnd, const WindowParams& params, Uint32 flags, std::string* error) {
     x11::ErrorCollector x_errors;
     SDL_Window* window = Sdl().SDL_CreateWindow(params.title.c_str(), params.x, params.y,
@@ -494,7 +504,10 @@ std::unique_ptr<WindowBackend> StartSdlBackend(const WindowParams& first_window,
   const bool copy_to_x_windows = CopyFramesToXWindows();
   auto early_context = std::make_unique<EarlyGlContext>();
   const char* display = std::getenv("DISPLAY");
-  if (display != nullptr && display[0] != '\0' && copy_to_x_windows) early_context->Start();
+  if (display != nullptr && display[0] != '\0' && copy_to_x_windows &&
+      !x11::LocalServerIsGone(display)) {
+    early_context->Start();
+  }
   if (LoadSdlApi(error) == nullptr) {
     *error = "cannot open a window for PELTO_VIDEO=window: " + *error;
     return nullptr;
