@@ -3,8 +3,9 @@
 # line, every time. The GL context made ahead for such a window is started
 # on a thread while the window opens; the run must not end (exit handlers
 # tearing down the GL driver's libraries) while that thread is still inside
-# the driver, which hung or aborted about one run in a hundred. Run on a
-# 16-bit screen, where PELTO_WINDOW_PRESENT=copy refuses the window.
+# the driver, which hung or aborted about one run in a hundred, and SDL's
+# start, which may fork, must not meet that thread. Run on a 16-bit screen,
+# where PELTO_WINDOW_PRESENT=copy refuses the window.
 #   failed_window_exit_test.sh PELTO_BINARY ASSETS_DIR [RUNS]
 set -u
 binary=$1

@@ -29,7 +29,6 @@
 #include "backends/sdl/sdl_keymap.h"
 #include "backends/sdl/software_gl.h"
 #include "backends/sdl/x11_errors.h"
-#include "backends/sdl/x11_server_probe.h"
 #include "backends/sdl/x11_window_image.h"
 #include "backends/sdl/x11_window_manager.h"
 #include "settings/settings.h"
@@ -498,16 +497,8 @@ std::unique_ptr<WindowBackend> StartSdlBackend(const WindowParams& first_window,
   // Where the user names a table of their own, that one is kept.
   // Set before any other thread runs: the environment is not thread-safe.
   setenv("XCOMPOSEFILE", "/dev/null", 0);
-  // Where frames will likely be copied into X windows, the GL context is
-  // made while SDL starts; should SDL choose otherwise, it goes unused.
   // Asked once: finding out may open the GPU's render nodes.
   const bool copy_to_x_windows = CopyFramesToXWindows();
-  auto early_context = std::make_unique<EarlyGlContext>();
-  const char* display = std::getenv("DISPLAY");
-  if (display != nullptr && display[0] != '\0' && copy_to_x_windows &&
-      !x11::LocalServerIsGone(display)) {
-    early_context->Start();
-  }
   if (LoadSdlApi(error) == nullptr) {
     *error = "cannot open a window for PELTO_VIDEO=window: " + *error;
     return nullptr;
@@ -530,8 +521,17 @@ std::unique_ptr<WindowBackend> StartSdlBackend(const WindowParams& first_window,
   // The device draws into a framebuffer object of its own; the window's
   // drawable only receives the finished frame.
   Sdl().SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 0);
+  // Where frames will be copied into X windows, the GL context is made on a
+  // thread while SDL opens the window. Only now: SDL's start may fork (D-Bus
+  // looks for a session bus by starting dbus-launch), and a child forked
+  // while another thread holds a lock the child then needs never ends, and
+  // SDL waits for it.
   const bool copy_frames = x11 && copy_to_x_windows;
-  if (!copy_frames || !early_context->started()) early_context.reset();
+  std::unique_ptr<EarlyGlContext> early_context;
+  if (copy_frames) {
+    early_context = std::make_unique<EarlyGlContext>();
+    early_context->Start();
+  }
   return std::make_unique<SdlBackend>(copy_frames, std::move(early_context));
 }
 

@@ -1,7 +1,7 @@
-// The GL context for a window whose frames are copied in needs neither the
-// display connection nor the window: it is made on a thread of its own
-// while those are set up, which takes the driver's start-up (tens of
-// milliseconds with a software rasterizer) off the way to the first frame.
+// The GL context for a window whose frames are copied in does not need the
+// window: it is made on a thread of its own while the window is set up,
+// which takes much of the driver's start-up (tens of milliseconds with a
+// software rasterizer) off the way to the first frame.
 #ifndef PELTO_PLATFORM_BACKENDS_SDL_EARLY_GL_CONTEXT_H_
 #define PELTO_PLATFORM_BACKENDS_SDL_EARLY_GL_CONTEXT_H_
 
