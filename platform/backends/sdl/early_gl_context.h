@@ -22,7 +22,6 @@ class EarlyGlContext {
 
   // Starts making the context; once only.
   void Start();
-  bool started() const { return started_; }
 
   // The context (current nowhere), or null with *error; once only.
   std::unique_ptr<GlSurface> Take(std::string* error);
