@@ -345,7 +345,8 @@ class SdlBackend final : public WindowBackend {
   }
 
  private:
-  // A hidden SDL window for `hwnd`, recorded in windows_.
+  // OpenWindow's work: where frames are to be copied in and the window
+  // cannot take them, it swaps instead, unless copying was asked for.
   bool OpenWindowOrFail(HWND hwnd, const WindowParams& params, std::string* error) {
     Uint32 flags = SDL_WINDOW_HIDDEN;
     if (!copy_frames_) flags |= SDL_WINDOW_OPENGL;
@@ -367,6 +368,7 @@ class SdlBackend final : public WindowBackend {
     return OpenNativeWindow(hwnd, params, flags | SDL_WINDOW_OPENGL, error);
   }
 
+  // A hidden SDL window for `hwnd`, recorded in windows_.
   bool OpenNativeWindow(HWND hwnd, const WindowParams& params, Uint32 flags, std::string* error) {
     x11::ErrorCollector x_errors;
     SDL_Window* window = Sdl().SDL_CreateWindow(params.title.c_str(), params.x, params.y,
@@ -524,8 +526,8 @@ std::unique_ptr<WindowBackend> StartSdlBackend(const WindowParams& first_window,
   // Where frames will be copied into X windows, the GL context is made on a
   // thread while SDL opens the window. Only now: SDL's start may fork (D-Bus
   // looks for a session bus by starting dbus-launch), and a child forked
-  // while another thread holds a lock the child then needs never ends, and
-  // SDL waits for it.
+  // while another thread holds a lock that the child then needs hangs, with
+  // SDL waiting for it.
   const bool copy_frames = x11 && copy_to_x_windows;
   std::unique_ptr<EarlyGlContext> early_context;
   if (copy_frames) {
