@@ -32,13 +32,13 @@ void PrintTo(const Rgb& c, std::ostream* os);
 ::testing::AssertionResult Near(const Rgb& actual, double r, double g, double b,
                                 double tolerance = 1.0);
 
+// Present parameters of a windowed device with a depth buffer.
+D3DPRESENT_PARAMETERS WindowedParams(D3DFORMAT back_buffer_format, D3DFORMAT depth_format);
+
 // A device on a surfaceless GL surface of width x height, with a 16-bit
 // depth buffer, as the viewer asks for; fails the calling test if it cannot.
 // With `sink`, frames go to it as pixels, as in a window where GL runs in
 // software.
-// Present parameters of a windowed device with a depth buffer.
-D3DPRESENT_PARAMETERS WindowedParams(D3DFORMAT back_buffer_format, D3DFORMAT depth_format);
-
 void CreateHeadlessDevice(int width, int height, IDirect3DDevice9** device,
                           D3DFORMAT back_buffer_format = D3DFMT_UNKNOWN,
                           platform::PixelSink* sink = nullptr);
