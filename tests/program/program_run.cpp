@@ -9,9 +9,13 @@
 #include <time.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <fstream>
+#include <sstream>
 
 namespace pelto::testing {
 namespace {
@@ -40,6 +44,70 @@ void Drain(int err_fd, int out_fd, std::string* err, std::string* out) {
       }
     }
   }
+}
+
+std::string FirstLineOf(const std::filesystem::path& file) {
+  std::ifstream in(file);
+  std::string line;
+  std::getline(in, line);
+  return line;
+}
+
+// gdb's path along PATH, or empty.
+std::string FindGdb() {
+  const char* path = std::getenv("PATH");
+  std::istringstream dirs(path != nullptr ? path : "/usr/bin:/bin");
+  std::string dir;
+  while (std::getline(dirs, dir, ':')) {
+    const std::filesystem::path candidate = std::filesystem::path(dir) / "gdb";
+    if (!dir.empty() && access(candidate.c_str(), X_OK) == 0) return candidate.string();
+  }
+  return {};
+}
+
+// gdb's "thread apply all bt" made short: one line per distinct stack,
+// innermost call first, each frame as its function (or, where the library
+// has no symbols, the library), with the threads that share it.
+std::string SummariseStacks(const std::string& gdb_output) {
+  std::vector<std::pair<std::string, std::string>> stacks;  // stack, threads
+  std::string thread, frames;
+  const auto finish = [&] {
+    if (thread.empty()) return;
+    auto same = std::find_if(stacks.begin(), stacks.end(),
+                             [&](const auto& entry) { return entry.first == frames; });
+    if (same == stacks.end()) {
+      stacks.emplace_back(frames, thread);
+    } else {
+      same->second += ", " + thread;
+    }
+    thread.clear();
+    frames.clear();
+  };
+  std::istringstream lines(gdb_output);
+  std::string line;
+  while (std::getline(lines, line)) {
+    if (line.rfind("Thread ", 0) == 0) {
+      finish();
+      // Thread 3 (Thread 0x7f... (LWP 123) "name"):
+      const std::size_t quote = line.find('"');
+      thread = quote == std::string::npos ? line.substr(7, line.find(' ', 7) - 7)
+                                          : line.substr(quote, line.rfind('"') - quote + 1);
+    } else if (!thread.empty() && line.rfind('#', 0) == 0) {
+      // "#1  0x... in name (args) from lib" or "#0  name (args) at file:line"
+      std::size_t start = line.find(" in ");
+      start = start == std::string::npos ? line.find_first_not_of(' ', line.find(' ')) : start + 4;
+      std::string name = line.substr(start, line.find(" (", start) - start);
+      const std::size_t from = line.rfind(" from ");
+      if (name == "??" && from != std::string::npos) {
+        name = "?? " + std::filesystem::path(line.substr(from + 6)).filename().string();
+      }
+      frames += (frames.empty() ? "" : " < ") + name;
+    }
+  }
+  finish();
+  std::string summary;
+  for (const auto& [frames_of, threads] : stacks) summary += threads + ": " + frames_of + "\n";
+  return summary;
 }
 
 }  // namespace
@@ -112,6 +180,41 @@ void ProgramRun::Signal(int signal_number) const {
   if (pid_ > 0) kill(pid_, signal_number);
 }
 
+bool ProgramRun::Running() const {
+  if (pid_ <= 0) return false;
+  siginfo_t info{};
+  if (waitid(P_PID, static_cast<id_t>(pid_), &info, WEXITED | WNOHANG | WNOWAIT) != 0) return false;
+  return info.si_pid == 0;
+}
+
+std::string ProgramRun::DescribeThreads() const {
+  if (!Running()) return "the program is not running\n";
+  std::ostringstream report;
+  std::error_code error;
+  const std::filesystem::path tasks = "/proc/" + std::to_string(pid_) + "/task";
+  for (const auto& task : std::filesystem::directory_iterator(tasks, error)) {
+    // stat: "tid (name) state ..."; the name may hold spaces and parentheses.
+    const std::string stat = FirstLineOf(task.path() / "stat");
+    const std::size_t close = stat.rfind(')');
+    const char state =
+        close != std::string::npos && close + 2 < stat.size() ? stat[close + 2] : '?';
+    report << "thread " << task.path().filename().string() << " \""
+           << FirstLineOf(task.path() / "comm") << "\" state " << state << " in "
+           << FirstLineOf(task.path() / "wchan") << "\n";
+  }
+  const std::string gdb = FindGdb();
+  if (gdb.empty()) {
+    report << "(no gdb installed for the threads' stacks)\n";
+    return report.str();
+  }
+  const RunResult stacks = RunProgram(gdb, {}, "/", 60,
+                                      {"-batch", "-nx", "-iex", "set print thread-events off", "-p",
+                                       std::to_string(pid_), "-ex", "thread apply all bt 40"});
+  report << SummariseStacks(stacks.out);
+  if (!stacks.exited || stacks.exit_code != 0) report << "gdb: " << stacks.err;
+  return report.str();
+}
+
 RunResult ProgramRun::Wait(double timeout_seconds) {
   RunResult result;
   if (pid_ <= 0) {
@@ -125,6 +228,14 @@ RunResult ProgramRun::Wait(double timeout_seconds) {
     if (done == pid_) break;
     if (Now() - start_ > timeout_seconds) {
       result.timed_out = true;
+      // Not for gdb's own run, should gdb hang while it describes one.
+      static thread_local bool describing = false;
+      if (!describing) {
+        describing = true;
+        std::fprintf(stderr, "program_run: process %d still runs after %.1f s; its threads:\n%s",
+                     static_cast<int>(pid_), Now() - start_, DescribeThreads().c_str());
+        describing = false;
+      }
       kill(pid_, SIGKILL);
       wait4(pid_, &status, 0, &usage);
       break;

@@ -40,8 +40,14 @@ class ProgramRun {
 
   bool started() const { return pid_ > 0; }
   pid_t pid() const { return pid_; }
+  // True while the child has not ended (an ended child stays for Wait).
+  bool Running() const;
+  // What the running child is doing, for a test that waited for it in vain:
+  // each thread's name and state and, where gdb is installed, its stack.
+  std::string DescribeThreads() const;
   void Signal(int signal_number) const;
-  // Waits for the end; past the timeout the child is killed (timed_out).
+  // Waits for the end; past the timeout the child is killed (timed_out),
+  // after its threads are described on our stderr.
   RunResult Wait(double timeout_seconds);
 
  private:

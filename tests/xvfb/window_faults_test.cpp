@@ -184,7 +184,7 @@ class BackBufferInWindowTest : public WindowFaultsTest {
   // tenth of a second, each one differing from the capture before.
   std::vector<Picture> CaptureUntilTheEnd(ProgramRun& run, RunResult* result) {
     std::vector<Picture> captures;
-    const Window w = WaitForWindow(15);
+    const Window w = WaitForWindow(run, 15);
     EXPECT_NE(w, 0u) << "no window titled \"" << kWindowTitle << "\"";
     if (w != 0 && WaitForAFrame(w, 15)) {
       for (int i = 0; i < 300; ++i) {
@@ -320,7 +320,7 @@ TEST_F(WindowFaultsTest, ResizedWindowShowsTheWholeFrameStretched) {
     ProgramRun run(PELTO_PROGRAM_PATH,
                    WindowEnv({{"PELTO_SCREENSHOT", shot}, {"PELTO_PRESENT", present}}), dir_);
     ASSERT_TRUE(run.started());
-    const Window w = WaitForWindow(15);
+    const Window w = WaitForWindow(run, 15);
     ASSERT_NE(w, 0u) << "no window titled \"" << kWindowTitle << "\"";
     usleep(500 * 1000);
     const Picture original = Grab(w);
@@ -350,7 +350,7 @@ TEST_F(WindowFaultsTest, ResizedWindowShowsTheWholeFrameStretched) {
 TEST_F(WindowFaultsTest, RapidResizesDownToOnePixelKeepTheRunAlive) {
   ProgramRun run(PELTO_PROGRAM_PATH, WindowEnv({{"PELTO_STATS", "1"}}), dir_);
   ASSERT_TRUE(run.started());
-  const Window w = WaitForWindow(15);
+  const Window w = WaitForWindow(run, 15);
   ASSERT_NE(w, 0u);
   for (int i = 0; i < 40; ++i) {
     XResizeWindow(display_, w, 1 + (i * 97) % 900, 1 + (i * 53) % 700);
@@ -374,7 +374,7 @@ TEST_F(WindowFaultsTest, RapidResizesDownToOnePixelKeepTheRunAlive) {
 TEST_F(WindowFaultsTest, MovedWindowKeepsDrawingTheSameFrame) {
   ProgramRun run(PELTO_PROGRAM_PATH, WindowEnv(), dir_);
   ASSERT_TRUE(run.started());
-  const Window w = WaitForWindow(15);
+  const Window w = WaitForWindow(run, 15);
   ASSERT_NE(w, 0u);
   usleep(500 * 1000);
   const Picture original = Grab(w);
@@ -410,7 +410,7 @@ TEST_F(WindowFaultsTest, MinimisedWindowKeepsPresentingToTheFrameLimit) {
                  WindowEnv({{"PELTO_FRAMES", std::to_string(kFrames)}, {"PELTO_STATS", "1"}}),
                  dir_);
   ASSERT_TRUE(run.started());
-  const Window w = WaitForWindow(15);
+  const Window w = WaitForWindow(run, 15);
   ASSERT_NE(w, 0u);
   usleep(300 * 1000);
   const Picture original = Grab(w);

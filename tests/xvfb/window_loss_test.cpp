@@ -22,7 +22,7 @@ class WindowLossTest : public XvfbFixture {
     ProgramRun run(PELTO_PROGRAM_PATH,
                    WindowEnv({{"PELTO_SCREENSHOT", shot}, {"PELTO_STATS", "1"}}), dir_);
     EXPECT_TRUE(run.started());
-    const Window w = WaitForWindow(15);
+    const Window w = WaitForWindow(run, 15);
     EXPECT_NE(w, 0u);
     if (w != 0) {
       EXPECT_TRUE(ready(w));

@@ -70,7 +70,7 @@ TEST_F(WindowManagerTest, AskedSizeIsTheOuterSizeAndTheClientAreaWhatTheFrameLea
   const std::string shot = dir_ + "/framed.png";
   ProgramRun run(PELTO_PROGRAM_PATH, WindowEnv({{"PELTO_SCREENSHOT", shot}}), dir_);
   ASSERT_TRUE(run.started());
-  const Window w = WaitForWindow(15);
+  const Window w = WaitForWindow(run, 15);
   ASSERT_NE(w, 0u);
   long extents[4] = {};  // left, right, top, bottom
   for (int i = 0; i < 100 && !FrameExtents(w, extents); ++i) usleep(50 * 1000);
@@ -106,7 +106,7 @@ TEST_F(WindowManagerTest, WindowDestroyedUnderTheWindowManagerEndsTheRunCleanly)
   ProgramRun run(PELTO_PROGRAM_PATH, WindowEnv({{"PELTO_SCREENSHOT", shot}, {"PELTO_STATS", "1"}}),
                  dir_);
   ASSERT_TRUE(run.started());
-  const Window w = WaitForWindow(15);
+  const Window w = WaitForWindow(run, 15);
   ASSERT_NE(w, 0u);
   usleep(800 * 1000);  // frames in
   XDestroyWindow(display_, w);

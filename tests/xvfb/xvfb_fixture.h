@@ -163,13 +163,24 @@ class XvfbFixture : public ::testing::Test {
     return !ForgetVanished(w) && known != 0 && a.map_state == IsViewable;
   }
 
-  // Waits until the program's window is mapped; 0 when it never appears.
-  Window WaitForWindow(double seconds) {
+  // Waits until the program's window is mapped; 0 when it never appears,
+  // after a failure that says what became of `run`: how it ended, or that it
+  // still ran (it is then killed, once its threads are described on stderr).
+  Window WaitForWindow(ProgramRun& run, double seconds) {
     for (int i = 0; i < static_cast<int>(seconds * 20); ++i) {
       const Window w = FindByName(DefaultRootWindow(display_));
       if (w != 0 && ShowsOnScreen(w)) return w;
       usleep(50 * 1000);
     }
+    const Window unmapped = FindByName(DefaultRootWindow(display_));
+    const RunResult r = run.Wait(0);
+    ADD_FAILURE() << "no window titled \"" << kWindowTitle << "\" on screen within " << seconds
+                  << " s" << (unmapped != 0 ? " (one exists, not mapped)" : "") << "; the program "
+                  << (r.exited      ? "exited " + std::to_string(r.exit_code)
+                      : r.timed_out ? std::string("still ran (its threads are above)")
+                                    : "ended by signal " + std::to_string(r.term_signal))
+                  << "\nits stderr:\n"
+                  << r.err;
     return 0;
   }
 

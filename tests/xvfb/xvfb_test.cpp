@@ -35,7 +35,7 @@ class XvfbTest : public XvfbFixture {
 TEST_F(XvfbTest, WindowHasTheTitleAndGeometryAndEscEndsTheRun) {
   ProgramRun run(PELTO_PROGRAM_PATH, WindowEnv(), dir_);
   ASSERT_TRUE(run.started());
-  const Window w = WaitForWindow(15);
+  const Window w = WaitForWindow(run, 15);
   ASSERT_NE(w, 0u) << "no window titled \"" << kWindowTitle << "\"";
 
   // Without a window manager there is no frame: the client area is the
@@ -61,7 +61,7 @@ TEST_F(XvfbTest, WindowHasTheTitleAndGeometryAndEscEndsTheRun) {
 TEST_F(XvfbTest, CloseRequestEndsTheRun) {
   ProgramRun run(PELTO_PROGRAM_PATH, WindowEnv({{"PELTO_STATS", "1"}}), dir_);
   ASSERT_TRUE(run.started());
-  const Window w = WaitForWindow(15);
+  const Window w = WaitForWindow(run, 15);
   ASSERT_NE(w, 0u);
   usleep(300 * 1000);  // a few frames in
   SendCloseRequest(w);
@@ -100,7 +100,7 @@ TEST_F(XvfbTest, RealKeysTurnTheViewAndSpaceMorphsIt) {
         WindowEnv({{"PELTO_TIME", "1000"}, {"PELTO_FRAMES", "120"}, {"PELTO_SCREENSHOT", shot}}),
         dir_);
     EXPECT_TRUE(run.started());
-    const Window w = WaitForWindow(15);
+    const Window w = WaitForWindow(run, 15);
     EXPECT_NE(w, 0u);
     if (w != 0 && !xdotool_keys.empty()) {
       // Keys count only once the window has the focus and the program has
@@ -142,7 +142,7 @@ TEST_F(XvfbTest, TermIntAndHupEndTheWindowedRunCleanlyThenByTheSignal) {
     ProgramRun run(PELTO_PROGRAM_PATH,
                    WindowEnv({{"PELTO_SCREENSHOT", shot}, {"PELTO_STATS", "1"}}), dir_);
     ASSERT_TRUE(run.started());
-    ASSERT_NE(WaitForWindow(15), 0u);
+    ASSERT_NE(WaitForWindow(run, 15), 0u);
     usleep(500 * 1000);  // a few frames in
     run.Signal(signal_number);
     const RunResult r = run.Wait(15);
@@ -186,7 +186,7 @@ TEST_F(XvfbTest, DefaultsToTheWindowWhenADisplayIsSet) {
   // No PELTO_VIDEO: DISPLAY alone chooses the window.
   ProgramRun run(PELTO_PROGRAM_PATH, {{"DISPLAY", display_name_}}, dir_);
   ASSERT_TRUE(run.started());
-  const Window w = WaitForWindow(15);
+  const Window w = WaitForWindow(run, 15);
   EXPECT_NE(w, 0u);
   run.Signal(SIGTERM);
   const RunResult r = run.Wait(15);
