@@ -4,7 +4,8 @@
 # (-displayfd), so runs started at the same time never share a server; the
 # command starts only once the server answers. With --wm openbox, openbox
 # manages the screen first (the command starts once it has announced itself
-# on the root window); without it there is no window manager.
+# on the root window and framed a window); without it there is no window
+# manager.
 #   run_with_xvfb.sh [--wm openbox] command [args...]
 # XVFB_SCREEN sets the screen (default 1280x1024x24: 24-bit colour), and
 # XVFB_ARGS adds server arguments (e.g. "-extension MIT-SHM" to turn shared
@@ -29,7 +30,7 @@ need() {
 }
 need Xvfb xvfb
 need xdpyinfo x11-utils
-[ -n "$wm" ] && need xprop x11-utils && need "$wm" "$wm"
+[ -n "$wm" ] && need xprop x11-utils && need xev x11-utils && need "$wm" "$wm"
 
 scratch=$(mktemp -d "${TMPDIR:-/tmp}/run_with_xvfb.XXXXXX") || exit 1
 server=""
@@ -93,6 +94,32 @@ if [ -n "$wm" ]; then
     sleep 0.1
   done
   manages || fail "$wm does not manage $display within 30 s"
+  # The check window comes early in the window manager's start: a window
+  # mapped before it handles map requests can stay unmapped for good (and
+  # SDL's ShowWindow waits for the map without end). So the command starts
+  # once the window manager has framed a window of ours (xev's, retried).
+  framed() {
+    DISPLAY="$display" xev -name run_with_xvfb-probe -geometry 8x8 >/dev/null 2>&1 &
+    local probe=$! id="" tree="" root="" parent="" framed=1
+    for _ in $(seq 1 20); do
+      id=$(DISPLAY="$display" xwininfo -name run_with_xvfb-probe 2>/dev/null |
+        awk '/Window id:/ {print $4; exit}')
+      tree=$( [ -n "$id" ] && DISPLAY="$display" xwininfo -children -id "$id" 2>/dev/null)
+      root=$(awk '/Root window id:/ {print $4}' <<<"$tree")
+      parent=$(awk '/Parent window id:/ {print $4}' <<<"$tree")
+      if [ -n "$parent" ] && [ "$parent" != "$root" ]; then framed=0; break; fi
+      sleep 0.1
+    done
+    kill "$probe" 2>/dev/null
+    wait "$probe" 2>/dev/null
+    return $framed
+  }
+  framing=1
+  for _ in $(seq 1 15); do
+    framed && framing=0 && break
+    kill -0 "$wm_pid" 2>/dev/null || fail "$wm exited: $(tail -3 "$scratch/wm.log")"
+  done
+  [ "$framing" -eq 0 ] || fail "$wm frames no window on $display within 30 s"
 fi
 
 unset WAYLAND_DISPLAY

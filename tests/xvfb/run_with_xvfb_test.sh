@@ -45,4 +45,20 @@ check "--wm openbox manages the screen when the command starts" test $? -eq 0
 "$harness" sh -c "$wm_check"
 check "no window manager without --wm" test $? -ne 0
 
+# --wm openbox: the window manager is past its start, so a window the
+# command maps at once gets its frame (its parent is no longer the root).
+framed_at_once='xev -name at-once -geometry 8x8 >/dev/null 2>&1 & probe=$!
+  for _ in $(seq 1 50); do
+    tree=$(xwininfo -children -name at-once 2>/dev/null)
+    root=$(awk "/Root window id:/ {print \$4}" <<<"$tree")
+    parent=$(awk "/Parent window id:/ {print \$4}" <<<"$tree")
+    [ -n "$parent" ] && [ "$parent" != "$root" ] && { kill $probe; exit 0; }
+    sleep 0.1
+  done
+  kill $probe; exit 1'
+"$harness" --wm openbox bash -c "$framed_at_once"
+check "--wm openbox frames a window mapped as the command starts" test $? -eq 0
+"$harness" bash -c "$framed_at_once"
+check "no frame without --wm" test $? -ne 0
+
 exit $((failures > 0))
