@@ -206,8 +206,10 @@ class BackBufferInWindowTest : public WindowFaultsTest {
 // Which presented frames (numbered from 1) a capture shows: one frame
 // exactly (newer == older), or the top rows of one over the bottom rows of
 // an older one, as a window does for a moment when its image comes in bands
-// (over the X connection, without shared memory). Both are 0 when it is
-// neither; *closest gets the fewest pixels by which it differs from a frame.
+// (over the X connection, without shared memory). The first frame's bands
+// can come over what the window held before any frame (older 0), which is
+// right only for the first captures. Both are 0 when it is none of these;
+// *closest gets the fewest pixels by which it differs from a frame.
 struct Shown {
   int newer = 0;
   int older = 0;
@@ -238,6 +240,7 @@ Shown WhichFrames(const Picture& shown, const std::vector<Picture>& frames, std:
       if (top[n] + bottom[o] >= shown.height) return {int(n + 1), int(o + 1)};
     }
   }
+  if (!frames.empty() && top[0] > 0) return {1, 0};
   return {};
 }
 
@@ -245,6 +248,7 @@ std::string Describe(const Shown& shown, std::size_t closest) {
   if (shown.newer == 0)
     return "no frame (the nearest differs in " + std::to_string(closest) + " pixels)";
   if (shown.newer == shown.older) return "frame " + std::to_string(shown.newer);
+  if (shown.older == 0) return "frame 1 over the window's first contents";
   return "frame " + std::to_string(shown.newer) + " over frame " + std::to_string(shown.older);
 }
 
@@ -292,7 +296,12 @@ TEST_F(BackBufferInWindowTest, WindowShowsTheBackBufferExactly) {
           if (unmatched++ == 0) first_unmatched_by = closest;
           continue;
         }
-        EXPECT_GE(k.older, last_seen) << "the window went back to an older frame";
+        if (k.older == 0) {
+          EXPECT_LE(last_seen, 1) << "the first frame's bands over the window's first contents, "
+                                  << "after frame " << last_seen;
+        } else {
+          EXPECT_GE(k.older, last_seen) << "the window went back to an older frame";
+        }
         last_seen = k.newer;
       }
       EXPECT_EQ(unmatched, 0u) << "captures that are no frame, of " << captures.size()
