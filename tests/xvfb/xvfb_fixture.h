@@ -175,7 +175,8 @@ class XvfbFixture : public ::testing::Test {
     const Window unmapped = FindByName(DefaultRootWindow(display_));
     const RunResult r = run.Wait(0);
     ADD_FAILURE() << "no window titled \"" << kWindowTitle << "\" on screen within " << seconds
-                  << " s" << (unmapped != 0 ? " (one exists, not mapped)" : "") << "; the program "
+                  << " s" << (unmapped != 0 ? " (one exists, not viewable)" : "")
+                  << "; the program "
                   << (r.exited      ? "exited " + std::to_string(r.exit_code)
                       : r.timed_out ? std::string("still ran (its threads are above)")
                                     : "ended by signal " + std::to_string(r.term_signal))
