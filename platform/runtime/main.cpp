@@ -12,6 +12,7 @@
 #include "settings/settings.h"
 #include "settings/unknown_settings.h"
 #include "win32/window_backend.h"
+#include "runtime/progress_file.h"
 #include "runtime/run_state.h"
 #include "runtime/screenshot_directory.h"
 #include "runtime/termination_signals.h"
@@ -48,7 +49,8 @@ int main(int argc, char** argv) {
   pelto::platform::Settings settings;
   std::string error;
   if (!pelto::platform::ParseSettings(&settings, &error) ||
-      !pelto::platform::CheckScreenshotDirectory(settings, &error)) {
+      !pelto::platform::CheckScreenshotDirectory(settings, &error) ||
+      !pelto::platform::OpenProgressFile(settings, &error)) {
     std::fprintf(stderr, "%s\n", error.c_str());
     return 2;
   }

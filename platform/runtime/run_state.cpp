@@ -18,6 +18,7 @@
 #include "runtime/frame_pacer.h"
 #include "runtime/frame_stats.h"
 #include "runtime/frame_capture.h"
+#include "runtime/progress_file.h"
 #include "runtime/run_state.h"
 #include "runtime/startup_yield.h"
 #include "win32/display_refresh.h"
@@ -79,6 +80,7 @@ void RecordFramePresented(FrameSource& frame, bool minimized) {
   const long presents = PresentedFrameCount();
 
   CaptureFrame(frame, presents);
+  ReportProgress(presents);
 
   if (settings.frames && presents == *settings.frames) PostQuitMessage(0);
 

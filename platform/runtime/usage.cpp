@@ -46,6 +46,8 @@ Settings (environment variables; an unusable value exits 2):
                                 copy where GL runs in software, else swap)
   PELTO_CLIENT_SIZE=WxH         a headless window's client area, each side
                                 1 to 4096 (default: 624x441)
+  PELTO_PROGRESS=PATH           keep the count of frames presented so far in
+                                that file while the run goes on
 )";
 }
 

@@ -94,8 +94,9 @@ const VideoBackendEntry* DefaultBackend(std::span<const VideoBackendEntry> backe
 
 // Every variable ParseSettingsFrom reads, developer settings included.
 constexpr const char* kSettingNames[] = {
-    "PELTO_VIDEO",   "PELTO_FRAMES", "PELTO_KEYS",     "PELTO_TIME",           "PELTO_SCREENSHOT",
-    "PELTO_PRESENT", "PELTO_STATS",  "PELTO_GL_DEBUG", "PELTO_WINDOW_PRESENT", "PELTO_CLIENT_SIZE",
+    "PELTO_VIDEO",          "PELTO_FRAMES",      "PELTO_KEYS",     "PELTO_TIME",
+    "PELTO_SCREENSHOT",     "PELTO_PRESENT",     "PELTO_STATS",    "PELTO_GL_DEBUG",
+    "PELTO_WINDOW_PRESENT", "PELTO_CLIENT_SIZE", "PELTO_PROGRESS",
 };
 
 }  // namespace
@@ -165,11 +166,12 @@ bool ParseSettingsFrom(const EnvLookup& env, std::span<const VideoBackendEntry> 
     }
   }
 
-  if (const char* client_size = env("PELTO_CLIENT_SIZE")) {
-    if (!ParseClientSize(client_size, &s.client_size, &why)) {
-      *error = Complaint("PELTO_CLIENT_SIZE", client_size, why);
+  if (const char* progress = env("PELTO_PROGRESS")) {
+    if (progress[0] == '\0') {
+      *error = Complaint("PELTO_PROGRESS", progress, "expected the path of a file to write");
       return false;
     }
+    s.progress = progress;
   }
 
   *out = std::move(s);

@@ -47,6 +47,7 @@ struct Settings {
   bool gl_debug = false;                                // PELTO_GL_DEBUG: check every GL call
   WindowPresent window_present = WindowPresent::kAuto;  // PELTO_WINDOW_PRESENT
   ClientSize client_size;                               // PELTO_CLIENT_SIZE, headless only
+  std::optional<std::string> progress;                  // PELTO_PROGRESS: the progress file
 };
 
 // Parses the environment against the registered backend table. On an

@@ -76,7 +76,8 @@ TEST(SettingsTest, AcceptedValues) {
                               {"PELTO_PRESENT", "vsync"},
                               {"PELTO_STATS", "2"},
                               {"PELTO_GL_DEBUG", "1"},
-                              {"PELTO_WINDOW_PRESENT", "copy"}});
+                              {"PELTO_WINDOW_PRESENT", "copy"},
+                              {"PELTO_PROGRESS", "/tmp/progress.txt"}});
   EXPECT_EQ(s.frames, 120);
   ASSERT_EQ(s.keys.size(), 3u);
   EXPECT_EQ(s.keys[0].virtual_key, VK_LEFT);
@@ -96,6 +97,8 @@ TEST(SettingsTest, AcceptedValues) {
   EXPECT_EQ(s.stats, 2);
   EXPECT_TRUE(s.gl_debug);
   EXPECT_EQ(s.window_present, WindowPresent::kCopy);
+  EXPECT_EQ(s.progress, "/tmp/progress.txt");
+  EXPECT_FALSE(ParseOk({}).progress);
 
   EXPECT_EQ(ParseOk({{"PELTO_TIME", "0"}}).time, 0);
   EXPECT_EQ(ParseOk({{"PELTO_STATS", "1"}}).stats, 1);
@@ -193,7 +196,7 @@ INSTANTIATE_TEST_SUITE_P(
         BadValue{"PELTO_GL_DEBUG", ""}, BadValue{"PELTO_GL_DEBUG", "2"},
         BadValue{"PELTO_GL_DEBUG", "yes"}, BadValue{"PELTO_GL_DEBUG", "01"},
         BadValue{"PELTO_WINDOW_PRESENT", ""}, BadValue{"PELTO_WINDOW_PRESENT", "blit"},
-        BadValue{"PELTO_WINDOW_PRESENT", "Copy"}),
+        BadValue{"PELTO_WINDOW_PRESENT", "Copy"}, BadValue{"PELTO_PROGRESS", ""}),
     [](const ::testing::TestParamInfo<BadValue>& param) {
       return pelto::test::SettingCaseName(param.param.variable, param.param.value);
     });

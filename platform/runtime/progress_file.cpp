@@ -1,0 +1,45 @@
+#include "runtime/progress_file.h"
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+
+namespace pelto::platform {
+namespace {
+
+int progress_fd = -1;
+
+}  // namespace
+
+bool OpenProgressFile(const Settings& settings, std::string* error) {
+  if (!settings.progress) return true;
+  const std::string& path = *settings.progress;
+  const int fd = open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+  if (fd < 0) {
+    std::string line = "pelto: PELTO_PROGRESS=\"" + path + "\" is not usable: cannot create it (" +
+                       std::strerror(errno) + ")";
+    for (char& c : line) {
+      if (static_cast<unsigned char>(c) < 0x20 || c == 0x7F) c = '?';
+    }
+    *error = line;
+    return false;
+  }
+  progress_fd = fd;
+  ReportProgress(0);
+  return true;
+}
+
+void ReportProgress(long presents) {
+  if (progress_fd < 0) return;
+  char line[32];
+  const int length = std::snprintf(line, sizeof line, "%ld\n", presents);
+  // One write at offset 0; a reader that must not take a line half-written
+  // reads until two reads agree.
+  [[maybe_unused]] const ssize_t written =
+      pwrite(progress_fd, line, static_cast<std::size_t>(length), 0);
+}
+
+}  // namespace pelto::platform
