@@ -293,6 +293,54 @@ TEST_F(DrawTest, ClampTakesTheEdgeTexelBeyondZeroToOneInBothDirections) {
   texture->Release();
 }
 
+// ADDRESSU governs u (across) and ADDRESSV governs v (down), each on its own.
+// The quad's u and v run from -1 to 2 over its 16 pixels, so pixels 3, 12
+// and 14 sample -0.34, 1.34 and 1.72 on each axis. On the 2-texel axis, wrap
+// reads those as 0.66, 0.34, 0.72 (texels 1, 0, 1); mirror reflects them to
+// 0.34, 0.66, 0.28 (texels 0, 1, 0); clamp takes the edges (texels 0, 1, 1).
+TEST_F(DrawTest, AddressUAndAddressVEachSetTheirOwnAxis) {
+  UseUnlit();
+  const Rgb texels[2][2] = {{{255, 0, 0}, {0, 255, 0}}, {{0, 0, 255}, {255, 255, 255}}};
+  IDirect3DTexture9* texture = MakeTexture(2, 2, D3DFMT_A8R8G8B8, [&](UINT x, UINT y) {
+    const Rgb& c = texels[y][x];
+    return 0xFF000000u | static_cast<DWORD>(c.r << 16 | c.g << 8 | c.b);
+  });
+  device_->SetTexture(0, texture);
+  const int pixels[3] = {3, 12, 14};
+  struct Mode {
+    DWORD mode;
+    int texel[3];  // the texel each of `pixels` reads on that axis
+  };
+  const Mode wrap{D3DTADDRESS_WRAP, {1, 0, 1}};
+  const Mode mirror{D3DTADDRESS_MIRROR, {0, 1, 0}};
+  const Mode clamp{D3DTADDRESS_CLAMP, {0, 1, 1}};
+  struct Case {
+    const char* what;
+    Mode u;
+    Mode v;
+  };
+  const Case cases[] = {
+      {"u wrap, v clamp", wrap, clamp},     {"u clamp, v wrap", clamp, wrap},
+      {"u mirror, v clamp", mirror, clamp}, {"u clamp, v mirror", clamp, mirror},
+      {"u wrap, v mirror", wrap, mirror},   {"u mirror, v wrap", mirror, wrap},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    device_->SetSamplerState(0, D3DSAMP_ADDRESSU, c.u.mode);
+    device_->SetSamplerState(0, D3DSAMP_ADDRESSV, c.v.mode);
+    ClearTo(0xFF000000);
+    ASSERT_EQ(Draw(D3DPT_TRIANGLELIST, Quad(-0.5f, -0.5f, 15.5f, 15.5f, 10, -1, -1, 2, 2)), D3D_OK);
+    for (int i = 0; i < 3; ++i) {
+      for (int j = 0; j < 3; ++j) {
+        EXPECT_EQ(At(pixels[i], pixels[j]), texels[c.v.texel[j]][c.u.texel[i]])
+            << "pixel " << pixels[i] << ", " << pixels[j];
+      }
+    }
+  }
+  device_->SetTexture(0, nullptr);
+  texture->Release();
+}
+
 TEST_F(DrawTest, CullModeDropsTheWindingItNames) {
   device_->SetRenderState(D3DRS_LIGHTING, FALSE);
   // Clockwise on the y-down screen at the left, counter-clockwise at the right.
