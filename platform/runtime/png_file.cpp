@@ -1,12 +1,12 @@
 #include "runtime/png_file.h"
 
+#include <fcntl.h>
 #include <png.h>
-#include <sys/stat.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <cerrno>
 #include <cstdio>
-#include <cstdlib>
 #include <cstring>
 
 namespace pelto::platform {
@@ -52,6 +52,26 @@ std::string DirectoryOf(const std::string& path) {
   return path.substr(0, slash);
 }
 
+// Creates a new file in `dir` to write the screenshot into before it is
+// renamed over the real name, and returns its descriptor (or -1 with errno
+// set). The file is made with mode 0666 so the kernel gives it the mode any
+// new file gets here (the umask, or the directory's default ACL); reading the
+// umask would mean setting it, and frame-sequence writers create files on
+// several threads at once. The name holds the process id and a count, so
+// writers in this process never meet; a name left behind by an earlier
+// process is passed over.
+int CreateTemporary(const std::string& dir, std::string* temp) {
+  static std::atomic<unsigned> count{0};
+  for (int attempt = 0; attempt < 1000; ++attempt) {
+    *temp = dir + "/.pelto-screenshot-" + std::to_string(getpid()) + "-" +
+            std::to_string(count.fetch_add(1, std::memory_order_relaxed));
+    const int fd = open(temp->c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+    if (fd >= 0 || errno != EEXIST) return fd;
+  }
+  errno = EEXIST;
+  return -1;
+}
+
 }  // namespace
 
 bool WritePngFile(const std::string& path, const std::vector<std::uint8_t>& rgb, int width,
@@ -61,16 +81,12 @@ bool WritePngFile(const std::string& path, const std::vector<std::uint8_t>& rgb,
     *error = "cannot write " + path + ": the frame has no valid size";
     return false;
   }
-  std::string temp = DirectoryOf(path) + "/.pelto-screenshot-XXXXXX";
-  const int fd = mkstemp(temp.data());
+  std::string temp;
+  const int fd = CreateTemporary(DirectoryOf(path), &temp);
   if (fd < 0) {
     *error = "cannot write " + path + ": " + std::strerror(errno);
     return false;
   }
-  // mkstemp makes the file private; give the screenshot the usual mode.
-  const mode_t mask = umask(0);
-  umask(mask);
-  fchmod(fd, 0666 & ~mask);
   std::FILE* file = fdopen(fd, "wb");
   if (file == nullptr) {
     *error = "cannot write " + path + ": " + std::strerror(errno);

@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <filesystem>
 #include <map>
 #include <regex>
@@ -151,6 +152,47 @@ TEST_F(ProgramTest, NumberedScreenshotsAndStartupDetail) {
     EXPECT_EQ(image->width, 624);
   }
   EXPECT_FALSE(std::filesystem::exists(dir_ + "/frame004.png"));
+}
+
+// A screenshot gets the mode any new file gets under the run's umask, one
+// file or every file of a sequence. The umask is set in the child, by a
+// shell that then becomes the program.
+TEST_F(ProgramTest, ScreenshotsTakeTheModeTheUmaskLeaves) {
+  struct Case {
+    const char* umask;
+    const char* mode;  // octal, as ls -l would give it
+  };
+  const Case cases[] = {{"002", "664"}, {"022", "644"}, {"027", "640"}, {"077", "600"}};
+  struct Shot {
+    const char* name;
+    std::size_t files;
+  };
+  const Shot shots[] = {{"shot.png", 1}, {"frame%d.png", 3}};
+  int run = 0;
+  for (const Case& c : cases) {
+    for (const Shot& shot : shots) {
+      SCOPED_TRACE(std::string("umask ") + c.umask + ", " + shot.name);
+      const std::string out = dir_ + "/run" + std::to_string(run++);
+      ASSERT_TRUE(std::filesystem::create_directory(out));
+      const RunResult r = RunProgram(
+          "/bin/sh",
+          {{"PELTO_VIDEO", "headless"},
+           {"PELTO_FRAMES", "3"},
+           {"PELTO_SCREENSHOT", out + "/" + shot.name}},
+          cwd_, 60,
+          {"-c", std::string("umask ") + c.umask + " && exec \"$0\"", PELTO_PROGRAM_PATH});
+      ASSERT_TRUE(r.exited) << r.err;
+      ASSERT_EQ(r.exit_code, 0) << r.err;
+      std::size_t files = 0;
+      for (const auto& entry : std::filesystem::directory_iterator(out)) {
+        ++files;
+        char mode[8];
+        std::snprintf(mode, sizeof mode, "%o", static_cast<unsigned>(entry.status().permissions()));
+        EXPECT_STREQ(mode, c.mode) << entry.path().filename();
+      }
+      EXPECT_EQ(files, shot.files);
+    }
+  }
 }
 
 TEST_F(ProgramTest, ScriptedEscapeEndsTheRunBeforeItsFrame) {
