@@ -1,9 +1,10 @@
 // What the page does for a person, in the system's chromium, headless:
 //   node page_behaviour.mjs URL WEB_DIR
-// - a bad query (a bad or unknown value, a character outside printable
-//   ASCII, %00, a long value cut to 64 characters): one line naming the
-//   parameter, on the console and in the message panel, which lies inside
-//   a landscape phone's viewport, and no run;
+// - a bad query (a bad or unknown value, a parameter given twice, a
+//   character outside printable ASCII, %00, a long value cut to 64
+//   characters): one line naming the parameter, on the console and in the
+//   message panel, which lies inside a landscape phone's viewport, and no
+//   run;
 // - a file the server does not give (pelto.data, pelto.wasm) is named on
 //   the page; without WebGL 2 the page says so;
 // - the page opened from a file says to serve it;
@@ -56,6 +57,8 @@ async function badQueries(browser) {
     ['time=1%0A2', 'pelto: time="1%0A2" is not usable: '],
     [`keys=${long}`, `pelto: keys="${'x'.repeat(64)}…" is not usable: `],
     ['speed=2', 'pelto: "speed" is not a setting of this page'],
+    ['frames=5&frames=10', 'pelto: frames is given twice'],
+    ['keys=right@1&time=1000&keys=left@2', 'pelto: keys is given twice'],
   ];
   for (const [query, expected] of cases) {
     const page = await browser.newPage();

@@ -17,7 +17,8 @@
 #   visible message panel, the browser's own keys, a lost context, a hidden tab.
 # - the deployable folder: site/ holds what the build lists, and
 #   scripts/serve-web.sh serves it and nothing else of the build tree;
-# - the Asyncify list's derivation (asyncify_only_test.py, no browser);
+# - the page's query parser (query_test.mjs) and the Asyncify list's
+#   derivation (asyncify_only_test.py), no browser;
 # - start-up (page_startup.mjs): pelto.wasm and pelto.data fetched once,
 #   from the page's start; start-up and each present hand the time back to
 #   the browser.
@@ -39,7 +40,9 @@ if [[ ! -x $native/pelto || ! -x $compare ]]; then
   exit 1
 fi
 
-# The Asyncify list's derivation, on a small module of its own.
+# The query parser under node, and the Asyncify list's derivation, on a
+# small module of its own.
+node --test "$here/query_test.mjs" || exit 1
 python3 "$here/asyncify_only_test.py" || exit 1
 
 scratch=$(mktemp -d)
