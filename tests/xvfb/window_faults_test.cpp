@@ -89,10 +89,10 @@ class WindowFaultsTest : public XvfbFixture {
     XSync(display_, False);
     XWindowAttributes a{};
     Picture p;
-    if (XGetWindowAttributes(display_, w, &a) == 0) return p;
-    XImage* image = XGetImage(display_, w, 0, 0, a.width, a.height, AllPlanes, ZPixmap);
-    // A window resized since its size was read refuses the grab (BadMatch);
-    // the empty picture reports that.
+    XImage* image = ReadWindowImage(w, &a);
+    // A window that is not viewable (hidden as the run ends, minimised) or not
+    // wholly on screen refuses the read (BadMatch); the empty picture reports
+    // that.
     ForgetErrors(w, BadMatch);
     if (image == nullptr) return p;
     p.width = a.width;

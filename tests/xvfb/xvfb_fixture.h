@@ -185,21 +185,40 @@ class XvfbFixture : public ::testing::Test {
     return 0;
   }
 
+  // The whole of `w` as it shows now, its size in `*a`; null when it cannot
+  // be read. Reading the size and then the image are two requests, and the
+  // program may destroy its window in between (it ends, and the server drops
+  // its windows with its connection): the image request would then name a
+  // drawable that no longer exists. The server serves no other client while
+  // it is grabbed, so the window is either gone before the size is read (a
+  // BadWindow, which the caller takes as the window having vanished) or
+  // still there, at that size, when its image is read. A window that is not
+  // viewable (unmapped, or not wholly on screen) refuses the read with
+  // BadMatch, left for the caller to judge.
+  XImage* ReadWindowImage(Window w, XWindowAttributes* a) {
+    XGrabServer(display_);
+    XImage* image = nullptr;
+    if (XGetWindowAttributes(display_, w, a) != 0) {
+      image = XGetImage(display_, w, 0, 0, a->width, a->height, AllPlanes, ZPixmap);
+    }
+    XUngrabServer(display_);
+    XFlush(display_);  // at once: a grab left in the buffer holds every other client
+    return image;
+  }
+
   // Waits until the window shows a drawn frame: some pixels not black.
   bool WaitForAFrame(Window w, double seconds) {
     for (int i = 0; i < static_cast<int>(seconds * 20); ++i) {
       XWindowAttributes a{};
-      if (XGetWindowAttributes(display_, w, &a) != 0) {
-        XImage* image = XGetImage(display_, w, 0, 0, a.width, a.height, AllPlanes, ZPixmap);
-        ForgetErrors(w, BadMatch);  // resized meanwhile: try again
-        if (image != nullptr) {
-          int lit = 0;
-          for (int y = 0; y < a.height; y += 8) {
-            for (int x = 0; x < a.width; x += 8) lit += XGetPixel(image, x, y) != 0 ? 1 : 0;
-          }
-          XDestroyImage(image);
-          if (lit > 50) return true;
+      XImage* image = ReadWindowImage(w, &a);
+      ForgetErrors(w, BadMatch);  // not viewable for the moment: try again
+      if (image != nullptr) {
+        int lit = 0;
+        for (int y = 0; y < a.height; y += 8) {
+          for (int x = 0; x < a.width; x += 8) lit += XGetPixel(image, x, y) != 0 ? 1 : 0;
         }
+        XDestroyImage(image);
+        if (lit > 50) return true;
       }
       usleep(50 * 1000);
     }
