@@ -127,9 +127,9 @@ bool Device::InitGl(std::string* why) {
   }
   presenter_ = MakePresenter(options_, *context_, why);
   if (presenter_ == nullptr) return false;
-  const BackBufferSpec spec{static_cast<GLsizei>(width_), static_cast<GLsizei>(height_),
-                            !opaque_alpha_, depth_buffer_};
-  if (!presenter_->Init(spec, why)) return false;
+  const BackBufferShape shape{static_cast<GLsizei>(width_), static_cast<GLsizei>(height_),
+                              !opaque_alpha_, depth_buffer_};
+  if (!presenter_->Init(shape, why)) return false;
   framebuffer_ = presenter_->draw_framebuffer();
   cache.BindDrawFramebuffer(framebuffer_);
   cache.BindReadFramebuffer(framebuffer_);

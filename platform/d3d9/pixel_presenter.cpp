@@ -25,9 +25,9 @@ PixelPresenter::~PixelPresenter() {
   DeleteColourTarget(cache, &scaled_);
 }
 
-bool PixelPresenter::Init(const BackBufferSpec& spec, std::string* why) {
-  spec_ = spec;
-  return MakeColourTarget(context_.cache(), GL_RGBA8, spec.width, spec.height, spec.depth_buffer,
+bool PixelPresenter::Init(const BackBufferShape& shape, std::string* why) {
+  shape_ = shape;
+  return MakeColourTarget(context_.cache(), GL_RGBA8, shape.width, shape.height, shape.depth_buffer,
                           &targets_[0], why);
 }
 
@@ -38,7 +38,7 @@ bool PixelPresenter::StartReader() {
   reader_ = FrameReader::Start(context_.surface(), &error);
   if (reader_ != nullptr) {
     for (std::size_t i = 1; i < targets_.size() && error.empty(); ++i) {
-      MakeColourTarget(context_.cache(), GL_RGBA8, spec_.width, spec_.height, spec_.depth_buffer,
+      MakeColourTarget(context_.cache(), GL_RGBA8, shape_.width, shape_.height, shape_.depth_buffer,
                        &targets_[i], &error);
     }
     if (!error.empty()) reader_.reset();
@@ -63,7 +63,7 @@ void PixelPresenter::Present(const FrameInfo& frame) {
   int drawable_width = 0;
   int drawable_height = 0;
   context_.surface().GetDrawableSize(&drawable_width, &drawable_height);
-  const bool same_size = drawable_width == spec_.width && drawable_height == spec_.height;
+  const bool same_size = drawable_width == shape_.width && drawable_height == shape_.height;
   // The first frame goes up at once, as do paced and stretched ones.
   if (paced_ || !same_size || !first_shown_ || !StartReader()) {
     first_shown_ = true;
@@ -81,7 +81,7 @@ void PixelPresenter::PresentNow(int drawable_width, int drawable_height) {
   if (!sink_.BeginFrame(drawable_width, drawable_height, &frame)) return;
   gl::GlStateCache& cache = context_.cache();
   const GLuint drawn = targets_[current_].framebuffer;
-  if (drawable_width == spec_.width && drawable_height == spec_.height) {
+  if (drawable_width == shape_.width && drawable_height == shape_.height) {
     cache.BindReadFramebuffer(drawn);
   } else {
     // Stretched to the window as it is now; rows stay top first.
@@ -102,7 +102,7 @@ void PixelPresenter::PresentNow(int drawable_width, int drawable_height) {
     cache.BindDrawFramebuffer(scaled_.framebuffer);
     cache.SetScissor({0, 0, drawable_width, drawable_height});
     cache.SetColorMask(0xF);
-    GL_CALL(glBlitFramebuffer(0, 0, spec_.width, spec_.height, 0, 0, drawable_width,
+    GL_CALL(glBlitFramebuffer(0, 0, shape_.width, shape_.height, 0, 0, drawable_width,
                               drawable_height, GL_COLOR_BUFFER_BIT, GL_LINEAR));
     cache.BindReadFramebuffer(scaled_.framebuffer);
   }
@@ -112,7 +112,7 @@ void PixelPresenter::PresentNow(int drawable_width, int drawable_height) {
 
 void PixelPresenter::QueueRead() {
   platform::PixelSink::Frame frame;
-  if (!sink_.BeginFrame(spec_.width, spec_.height, &frame)) {
+  if (!sink_.BeginFrame(shape_.width, shape_.height, &frame)) {
     presented_ = current_;
     return;
   }

@@ -33,9 +33,9 @@ class PixelPresenter final : public Presenter {
   PixelPresenter(const PixelPresenter&) = delete;
   PixelPresenter& operator=(const PixelPresenter&) = delete;
 
-  bool Init(const BackBufferSpec& spec, std::string* why) override;
+  bool Init(const BackBufferShape& shape, std::string* why) override;
   GLuint draw_framebuffer() const override { return targets_[current_].framebuffer; }
-  bool stores_unused_alpha() const override { return !spec_.alpha; }
+  bool stores_unused_alpha() const override { return !shape_.alpha; }
 
   // Shows the frame, stretched to the drawable where the sizes differ; a
   // minimised window's frame is kept but not shown. The next frame may be
@@ -63,7 +63,7 @@ class PixelPresenter final : public Presenter {
   gl::GlContext& context_;
   platform::PixelSink& sink_;
   bool paced_;
-  BackBufferSpec spec_;
+  BackBufferShape shape_;
   std::array<ColourTarget, platform::PixelSink::kFramesInHand> targets_{};
   int current_ = 0;    // the buffer the next frame is drawn into
   int presented_ = 0;  // the buffer holding the frame presented last

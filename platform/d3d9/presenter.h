@@ -17,8 +17,9 @@
 
 namespace pelto::d3d9 {
 
-// The back buffer the device asks for.
-struct BackBufferSpec {
+// The back buffer the device asks for: its size, whether its format has
+// alpha, and the depth buffer drawn with it.
+struct BackBufferShape {
   GLsizei width = 0;
   GLsizei height = 0;
   bool alpha = false;       // the format has alpha of its own (A8R8G8B8)
@@ -37,7 +38,7 @@ class Presenter {
 
   // Makes the colour storage, black with alpha 1, and the framebuffer of
   // the first frame. False, with *why, when the driver cannot.
-  virtual bool Init(const BackBufferSpec& spec, std::string* why) = 0;
+  virtual bool Init(const BackBufferShape& shape, std::string* why) = 0;
 
   // The framebuffer the device draws the next frame into; it changes only
   // in Present.

@@ -19,10 +19,10 @@ class SingleTargetPresenter : public Presenter {
     if (context_.MakeCurrent()) DeleteColourTarget(context_.cache(), &target_);
   }
 
-  bool Init(const BackBufferSpec& spec, std::string* why) override {
-    spec_ = spec;
-    return MakeColourTarget(context_.cache(), spec.alpha ? GL_RGBA8 : GL_RGB8, spec.width,
-                            spec.height, spec.depth_buffer, &target_, why);
+  bool Init(const BackBufferShape& shape, std::string* why) override {
+    shape_ = shape;
+    return MakeColourTarget(context_.cache(), shape.alpha ? GL_RGBA8 : GL_RGB8, shape.width,
+                            shape.height, shape.depth_buffer, &target_, why);
   }
   GLuint draw_framebuffer() const override { return target_.framebuffer; }
   bool stores_unused_alpha() const override { return false; }
@@ -32,7 +32,7 @@ class SingleTargetPresenter : public Presenter {
 
  protected:
   gl::GlContext& context_;
-  BackBufferSpec spec_;
+  BackBufferShape shape_;
   ColourTarget target_;
 };
 

@@ -33,9 +33,10 @@ class SwapPresenter final : public SingleTargetPresenter {
       // window's is the bottom. At the same size each pixel lands on a
       // pixel centre, where nearest and linear filtering agree and nearest
       // costs less.
-      const bool same_size = drawable_width == spec_.width && drawable_height == spec_.height;
-      GL_CALL(glBlitFramebuffer(0, 0, spec_.width, spec_.height, 0, drawable_height, drawable_width,
-                                0, GL_COLOR_BUFFER_BIT, same_size ? GL_NEAREST : GL_LINEAR));
+      const bool same_size = drawable_width == shape_.width && drawable_height == shape_.height;
+      GL_CALL(glBlitFramebuffer(0, 0, shape_.width, shape_.height, 0, drawable_height,
+                                drawable_width, 0, GL_COLOR_BUFFER_BIT,
+                                same_size ? GL_NEAREST : GL_LINEAR));
       cache.BindDrawFramebuffer(target_.framebuffer);
     }
     surface.Swap();
