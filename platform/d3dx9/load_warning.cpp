@@ -1,6 +1,7 @@
 #include "d3dx9/load_warning.h"
 
 #include <cstdio>
+#include <filesystem>
 #include <mutex>
 #include <set>
 
@@ -13,6 +14,14 @@ std::string LoadWarningLine(const std::string& path, const std::string& reason) 
     if (static_cast<unsigned char>(c) < 0x20 || c == 0x7F) c = '?';
   }
   return line;
+}
+
+std::string WhereLookedFor(const std::string& path) {
+  if (path.empty() || path.front() == '/') return {};
+  std::error_code error;
+  const std::filesystem::path folder = std::filesystem::current_path(error);
+  if (error || folder.empty()) return {};
+  return " in " + folder.string();
 }
 
 void WarnImageNotLoaded(const std::string& path, const std::string& reason) {

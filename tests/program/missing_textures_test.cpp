@@ -1,6 +1,7 @@
 // The viewer run where its two files are missing or refused: it draws
 // without them and ends as usual (exit 0), and the loader says once on
-// stderr which file it could not load and why.
+// stderr which file it could not load and why; a file it could not open is
+// named with the folder it was looked for in, the working directory.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -32,15 +33,16 @@ class MissingTexturesTest : public ::testing::Test {
   std::string dir_;
 };
 
-TEST_F(MissingTexturesTest, BothMissingAreNamedOnceEachAndTheRunSucceeds) {
+TEST_F(MissingTexturesTest, BothMissingAreNamedOnceEachWithTheFolderAndTheRunSucceeds) {
+  const std::string folder = std::filesystem::canonical(dir_).string();
   const RunResult r = Run();
   ASSERT_TRUE(r.exited) << "signal " << r.term_signal;
   EXPECT_EQ(r.exit_code, 0) << r.err;
-  EXPECT_EQ(
-      r.ErrLines(),
-      (std::vector<std::string>{
-          "pelto: ./tile.bmp: cannot open (No such file or directory); drawing without it",
-          "pelto: ./chara.png: cannot open (No such file or directory); drawing without it"}));
+  EXPECT_EQ(r.ErrLines(), (std::vector<std::string>{
+                              "pelto: ./tile.bmp: cannot open (No such file or directory) in " +
+                                  folder + "; drawing without it",
+                              "pelto: ./chara.png: cannot open (No such file or directory) in " +
+                                  folder + "; drawing without it"}));
   EXPECT_TRUE(std::filesystem::exists(dir_ + "/shot.png"));
 }
 

@@ -1,5 +1,6 @@
 // The loader's warning for a file it could not load: one line on stderr
-// naming the path and the reason, once per path per process.
+// naming the path and the reason, once per path per process; a relative path
+// it could not open is named with the working directory it was looked for in.
 #include <d3dx9.h>
 #include <gtest/gtest.h>
 #include <png.h>
@@ -77,6 +78,46 @@ TEST_F(LoadWarning, NamesThePathAndWhyItCouldNotBeOpenedOrWasRefused) {
   for (const auto& c : cases) {
     EXPECT_EQ(LoadAndCapture(c.path), Line(c.path, c.reason));
   }
+}
+
+// Runs the test in `dir` and returns to where it was at the end.
+class WorkingDirectory {
+ public:
+  explicit WorkingDirectory(const fs::path& dir) : before_(fs::current_path()) {
+    fs::current_path(dir);
+  }
+  ~WorkingDirectory() { fs::current_path(before_); }
+  WorkingDirectory(const WorkingDirectory&) = delete;
+  WorkingDirectory& operator=(const WorkingDirectory&) = delete;
+
+ private:
+  fs::path before_;
+};
+
+TEST_F(LoadWarning, ARelativePathNotOpenedNamesTheWorkingDirectoryAsOneLine) {
+  // A folder name with a newline and a tab must not break the line.
+  const fs::path folder = dir_ / "in\nside\tdir";
+  fs::create_directory(folder);
+  fs::create_directory(folder / "sub");
+  const std::string shown = fs::canonical(dir_).string() + "/in?side?dir";
+  const WorkingDirectory here(folder);
+  EXPECT_EQ(LoadAndCapture("./missing.bmp"),
+            Line("./missing.bmp", "cannot open (No such file or directory) in " + shown));
+  EXPECT_EQ(LoadAndCapture("sub/missing.png"),
+            Line("sub/missing.png", "cannot open (No such file or directory) in " + shown));
+  EXPECT_EQ(LoadAndCapture("sub"), Line("sub", "cannot open (Is a directory) in " + shown));
+  // A file that was found and refused is not about the folder.
+  std::ofstream(folder / "empty.png").flush();
+  EXPECT_EQ(LoadAndCapture("empty.png"), Line("empty.png", "refused: the file is empty"));
+}
+
+TEST_F(LoadWarning, AWorkingDirectoryThatIsGoneIsLeftOut) {
+  const fs::path folder = dir_ / "gone";
+  fs::create_directory(folder);
+  const WorkingDirectory here(folder);
+  fs::remove(folder);
+  EXPECT_EQ(LoadAndCapture("./tile.bmp"),
+            Line("./tile.bmp", "cannot open (No such file or directory)"));
 }
 
 TEST_F(LoadWarning, DeviceFailureIsNamedToo) {
