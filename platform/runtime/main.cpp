@@ -2,8 +2,9 @@
 // -V/--version, checks the platform's settings, runs WinMain, and finishes
 // what the settings asked for at exit (a screenshot, the stats line). The
 // exit code is WinMain's result, 2 for an unusable setting, and 1 when a
-// requested screenshot could not be written; a run ended by SIGINT, SIGTERM
-// or SIGHUP ends by that signal once all of that is done.
+// requested screenshot, or the usage or version asked for, could not be
+// written; a run ended by SIGINT, SIGTERM or SIGHUP ends by that signal once
+// all of that is done.
 #include <windows.h>
 
 #include <cstdio>
@@ -43,7 +44,9 @@ bool RunsUntilInterrupted(const pelto::platform::Settings& settings) {
 
 int main(int argc, char** argv) {
   pelto::platform::RecordProcessStart();
-  if (pelto::platform::AnswerInformationalArgument(argc, argv)) return 0;
+  if (const auto answered = pelto::platform::AnswerInformationalArgument(argc, argv)) {
+    return *answered;
+  }
   pelto::platform::InstallRunHooks();
 
   pelto::platform::Settings settings;

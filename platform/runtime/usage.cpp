@@ -1,6 +1,8 @@
 #include "runtime/usage.h"
 
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <string_view>
 #include <utility>
 #include <vector>
@@ -63,19 +65,25 @@ bool IsOption(std::string_view arg) { return arg.size() > 1 && arg[0] == '-' && 
 
 }  // namespace
 
-bool AnswerInformationalArgument(int argc, char** argv) {
+std::optional<int> AnswerInformationalArgument(int argc, char** argv) {
   for (int i = 1; i < argc; ++i) {
     const std::string_view arg = Argument(argv, i);
     if (arg == "--") break;
     const bool help = arg == "--help" || arg == "-h";
     if (help || arg == "--version" || arg == "-V") {
       const std::string text = help ? UsageText() : VersionLine();
-      std::fputs(text.c_str(), stdout);
-      std::fflush(stdout);
-      return true;
+      // A full disk or a closed stdout loses the answer: the caller must
+      // not take it for printed.
+      errno = 0;
+      const bool written = std::fputs(text.c_str(), stdout) != EOF && std::fflush(stdout) == 0;
+      if (written && !std::ferror(stdout)) return 0;
+      const int cause = errno != 0 ? errno : EIO;
+      std::fprintf(stderr, "pelto: cannot write the %s: %s\n", help ? "usage" : "version",
+                   std::strerror(cause));
+      return 1;
     }
   }
-  return false;
+  return std::nullopt;
 }
 
 std::vector<std::string> UnknownOptionWarnings(int argc, char** argv) {

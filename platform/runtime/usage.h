@@ -6,6 +6,7 @@
 #ifndef PELTO_PLATFORM_RUNTIME_USAGE_H_
 #define PELTO_PLATFORM_RUNTIME_USAGE_H_
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -18,9 +19,10 @@ std::string UsageText();
 std::string VersionLine();
 
 // When argv holds -h, --help, -V or --version before any "--" (the first of
-// them counts), prints the answer on stdout and returns true: the process
-// then exits 0.
-bool AnswerInformationalArgument(int argc, char** argv);
+// them counts), prints the answer on stdout and returns the exit status: 0,
+// or 1 when stdout did not take it (said in one line on stderr). Nothing
+// when there is no such argument.
+std::optional<int> AnswerInformationalArgument(int argc, char** argv);
 
 // One stderr line for each other argument that starts with '-' ("-" alone
 // and "--" are not options), up to "--":

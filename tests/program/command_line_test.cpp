@@ -1,7 +1,7 @@
 // What the program does with its command line: -h/--help and -V/--version
-// are answered on stdout before the settings are read or a window opens;
-// every other argument is ignored, one that looks like an option with a
-// warning.
+// are answered on stdout before the settings are read or a window opens
+// (exit 1 when stdout does not take the answer); every other argument is
+// ignored, one that looks like an option with a warning.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -81,6 +81,31 @@ TEST_F(CommandLineTest, VersionIsTheProjectVersion) {
     EXPECT_EQ(r.exit_code, 0) << arg << ": " << r.err;
     EXPECT_EQ(r.out, std::string("pelto ") + PELTO_EXPECTED_VERSION + "\n") << arg;
     EXPECT_EQ(r.err, "") << arg;
+  }
+}
+
+struct LostAnswer {
+  const char* arg;
+  const char* redirect;  // of the shell that starts the program
+  const char* line;      // the one stderr line
+};
+
+TEST_F(CommandLineTest, AnAnswerThatCannotBeWrittenExitsOneSayingWhy) {
+  for (const LostAnswer& c : {
+           LostAnswer{"--help", ">/dev/full",
+                      "pelto: cannot write the usage: No space left on device"},
+           LostAnswer{"-V", ">/dev/full",
+                      "pelto: cannot write the version: No space left on device"},
+           LostAnswer{"-h", ">&-", "pelto: cannot write the usage: Bad file descriptor"},
+       }) {
+    SCOPED_TRACE(std::string(c.arg) + " " + c.redirect);
+    // The shell sets up the program's stdout, then becomes the program.
+    const RunResult r = RunProgram(
+        "/bin/sh", {}, dir_, 30,
+        {"-c", std::string("exec \"$0\" \"$1\" ") + c.redirect, PELTO_PROGRAM_PATH, c.arg});
+    ASSERT_TRUE(r.exited) << "signal " << r.term_signal;
+    EXPECT_EQ(r.exit_code, 1) << r.err;
+    EXPECT_EQ(r.ErrLines(), std::vector<std::string>{c.line}) << r.err;
   }
 }
 
