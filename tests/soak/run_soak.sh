@@ -11,12 +11,13 @@
 # lowest reading of each is taken: the GL driver streams data through a
 # 1 MiB buffer that it replaces when full, so readings saw up and down by
 # up to 1 MiB whatever the viewer does, and the lows are what a leak
-# raises. A leak raises every span's low above the one before; memory that
-# one moment's timing leaves in use (a freed buffer the heap cannot hand
-# back, a thread's first allocation) raises one step only. The run fails
-# when three or more of the four steps rise by more than 16 bytes a frame.
-# The stats line is not asked for: it keeps every frame's time, 4 bytes a
-# frame by design.
+# raises (readings at the last frame are left out: they may fall in the
+# teardown, which frees). A leak raises every span's low above the one
+# before; memory that one moment's timing leaves in use (a freed buffer the
+# heap cannot hand back, a thread's first allocation) raises one step only.
+# The run fails when three or more of the four steps rise by more than 16
+# bytes a frame. The stats line is not asked for: it keeps every frame's
+# time, 4 bytes a frame by design.
 #   tests/soak/run_soak.sh [BUILD_DIR] [FRAMES]
 set -euo pipefail
 root=$(cd "$(dirname "$0")/../.." && pwd)
@@ -65,7 +66,7 @@ read -r presented <progress.txt || presented=0
 
 verdict=$(awk -v frames="$frames" -v limit="$limit_bytes_per_frame" '
   BEGIN { first = int(frames / 10); span = (frames - first) / 5 }
-  $1 >= first {
+  $1 >= first && $1 < frames {
     w = int(($1 - first) / span); if (w > 4) w = 4
     n[w]++
     if (!(w in low) || $2 < low[w]) low[w] = $2
