@@ -6,7 +6,9 @@
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
+#include <limits>
 
+#include "settings/decimal_text.h"
 #include "settings/screenshot_path.h"
 
 namespace pelto::platform {
@@ -49,6 +51,45 @@ std::string FileProblem(const std::string& path) {
   return "";
 }
 
+// The directory's file system limit `name` (_PC_NAME_MAX, _PC_PATH_MAX),
+// or -1 where it sets none.
+long Limit(const std::string& dir, int name) {
+  errno = 0;
+  return pathconf(dir.c_str(), name);
+}
+
+// Why the longest file name the run can make is too long for the file
+// system that holds `dir`, or "". A numbered path is measured at the
+// widest frame number the run can reach: that of PELTO_FRAMES, else the
+// frame counter's largest. PATH_MAX counts the terminating null.
+std::string LengthProblem(const Settings& settings, const std::string& dir) {
+  const ScreenshotPattern& pattern = *settings.screenshot;
+  const long last_frame = settings.frames.value_or(std::numeric_limits<long>::max());
+  const std::string path = ScreenshotPathForFrame(pattern, last_frame);
+  const auto too_long = [&](const std::string& what, std::size_t length, long most) {
+    const std::string subject =
+        !pattern.numbered ? "its " + what + " is"
+                          : std::string(settings.frames ? "" : "with no PELTO_FRAMES, ") + "the " +
+                                what + " for frame " + DecimalText(last_frame) + " would be";
+    return subject + " " + DecimalText(static_cast<long>(length)) + " bytes long, more than the " +
+           DecimalText(most) + " the file system takes";
+  };
+  const long name_max = Limit(dir, _PC_NAME_MAX);
+  for (std::size_t start = 0; name_max > 0 && start < path.size();) {
+    const std::size_t slash = path.find('/', start);
+    const std::size_t end = slash == std::string::npos ? path.size() : slash;
+    if (end - start > static_cast<std::size_t>(name_max)) {
+      return too_long(end == path.size() ? "file name" : "directory name", end - start, name_max);
+    }
+    start = end + 1;
+  }
+  const long path_max = Limit(dir, _PC_PATH_MAX);
+  if (path_max > 0 && path.size() >= static_cast<std::size_t>(path_max)) {
+    return too_long("path", path.size(), path_max - 1);
+  }
+  return "";
+}
+
 }  // namespace
 
 bool CheckScreenshotDirectory(const Settings& settings, std::string* error) {
@@ -58,6 +99,9 @@ bool CheckScreenshotDirectory(const Settings& settings, std::string* error) {
   // file, the last thing the start-up check does there.
   std::string problem = FileProblem(first_file);
   if (problem.empty()) problem = DirectoryProblem(DirectoryOf(first_file));
+  // Names the file system would refuse only show when the file is written:
+  // at exit, or at the frame whose number makes the name too long.
+  if (problem.empty()) problem = LengthProblem(settings, DirectoryOf(first_file));
   if (problem.empty()) return true;
   // The same shape as the settings' own complaints, kept on one line
   // whatever the path holds.

@@ -1,13 +1,14 @@
 // Settings that cannot work are refused at start-up, before a window opens:
-// a screenshot directory that cannot take the file, and the wording of the
-// errors a user is most likely to meet; a headless run that nothing will
-// end says so.
+// a screenshot directory that cannot take the file, a file name or path
+// longer than the file system takes, and the wording of the errors a user
+// is most likely to meet; a headless run that nothing will end says so.
 #include <gtest/gtest.h>
 
 #include <filesystem>
 #include <fstream>
 #include <map>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "tests/program/program_run.h"
@@ -29,8 +30,9 @@ class StartUpCheckTest : public ::testing::Test {
 
 struct UnusableDirectory {
   const char* name;
-  const char* path;    // under the test's directory unless absolute
-  const char* reason;  // part of the one line
+  std::string path;              // under the test's directory unless absolute
+  const char* reason;            // part of the one line
+  const char* frames = nullptr;  // PELTO_FRAMES, when set
 };
 
 void PrintTo(const UnusableDirectory& c, std::ostream* os) { *os << c.path; }
@@ -42,12 +44,13 @@ TEST_P(ScreenshotDirectoryTest, RefusedBeforeTheWindowOpens) {
   std::ofstream(dir_ + "/plain-file") << "x";
   std::filesystem::create_directory(dir_ + "/taken.png");
   std::filesystem::create_directory(dir_ + "/f0001.png");
-  const std::string path = GetParam().path;
+  const std::string& path = GetParam().path;
   const std::string shot = path[0] == '/' ? path : dir_ + "/" + path;
   // A window with no display: had the run started, it would have failed
   // there (exit 1) instead.
-  const RunResult r =
-      RunProgram(PELTO_PROGRAM_PATH, {{"PELTO_VIDEO", "window"}, {"PELTO_SCREENSHOT", shot}}, dir_);
+  Env env{{"PELTO_VIDEO", "window"}, {"PELTO_SCREENSHOT", shot}};
+  if (GetParam().frames != nullptr) env["PELTO_FRAMES"] = GetParam().frames;
+  const RunResult r = RunProgram(PELTO_PROGRAM_PATH, env, dir_);
   ASSERT_TRUE(r.exited) << "signal " << r.term_signal;
   EXPECT_EQ(r.exit_code, 2) << r.err;
   const auto lines = r.ErrLines();
@@ -67,8 +70,81 @@ INSTANTIATE_TEST_SUITE_P(
         // One whose permissions let root in, but that takes no new files.
         UnusableDirectory{"TakesNoFiles", "/proc/s.png", "cannot make a file in directory /proc"},
         UnusableDirectory{"PathIsADirectory", "taken.png", "taken.png is a directory"},
-        UnusableDirectory{"FirstFrameIsADirectory", "f%04d.png", "f0001.png is a directory"}),
+        UnusableDirectory{"FirstFrameIsADirectory", "f%04d.png", "f0001.png is a directory"},
+        // Names longer than the file system takes (255 bytes here): frame
+        // 1's name fits where the numbered ones do, the name of the last
+        // frame the run can reach does not.
+        UnusableDirectory{"NameTooLong", std::string(252, 'n') + ".png",
+                          "its file name is 256 bytes long, more than the 255"},
+        UnusableDirectory{"LastFramesNameTooLong", std::string(250, 'n') + "%d.png",
+                          "the file name for frame 10 would be 256 bytes long, more than the 255",
+                          "10"},
+        UnusableDirectory{"PaddedNameTooLong", std::string(232, 'n') + "%020d.png",
+                          "the file name for frame 5 would be 256 bytes long", "5"},
+        // With no frame count, the frame number can reach a long's largest.
+        UnusableDirectory{"EndlessRunsNameTooLong", std::string(233, 'n') + "%d.png",
+                          "with no PELTO_FRAMES, the file name for frame 9223372036854775807 "
+                          "would be 256 bytes long"}),
     [](const ::testing::TestParamInfo<UnusableDirectory>& param) { return param.param.name; });
+
+// A directory whose absolute path is between 3850 and 4051 bytes long,
+// made under `dir` one 200-byte name at a time.
+std::string MakeDeepDirectory(const std::string& dir) {
+  std::string deep = dir;
+  while (deep.size() <= 3850) deep += "/" + std::string(200, 'd');
+  std::filesystem::create_directories(deep);
+  return deep;
+}
+
+TEST_F(StartUpCheckTest, PathsLongerThanTheSystemTakesAreRefused) {
+  const std::string deep = MakeDeepDirectory(dir_);
+  // 4096 bytes with the file's own name, one more than the longest path:
+  // the directory itself is reachable.
+  const std::string plain = deep + "/" + std::string(4091 - deep.size(), 'p') + ".png";
+  // 4095 bytes for frame 1, 4096 for frame 10.
+  const std::string numbered = deep + "/" + std::string(4089 - deep.size(), 'p') + "%d.png";
+  for (const auto& [shot, frames, reason] :
+       {std::tuple<std::string, std::string, std::string>{
+            plain, "1", "its path is 4096 bytes long, more than the 4095"},
+        {numbered, "10", "the path for frame 10 would be 4096 bytes long, more than the 4095"}}) {
+    const RunResult r = RunProgram(
+        PELTO_PROGRAM_PATH,
+        {{"PELTO_VIDEO", "window"}, {"PELTO_FRAMES", frames}, {"PELTO_SCREENSHOT", shot}}, dir_);
+    EXPECT_EQ(r.exit_code, 2) << r.err;
+    const auto lines = r.ErrLines();
+    ASSERT_EQ(lines.size(), 1u) << r.err;
+    EXPECT_EQ(lines[0].rfind("pelto: PELTO_SCREENSHOT=\"" + shot + "\" is not usable: ", 0), 0u)
+        << lines[0];
+    EXPECT_NE(lines[0].find(reason), std::string::npos) << lines[0];
+  }
+}
+
+TEST_F(StartUpCheckTest, NamesAndPathsAtTheLimitsAreWritten) {
+  const std::string deep = MakeDeepDirectory(dir_);
+  struct AtTheLimit {
+    std::string shot;
+    const char* frames;
+    std::string last_file;
+  };
+  const std::string name = std::string(251, 'n') + ".png";
+  // The longest path: 4095 bytes.
+  const std::string path = deep + "/" + std::string(4090 - deep.size(), 'p') + ".png";
+  for (const AtTheLimit& c : {
+           AtTheLimit{dir_ + "/" + name, "1", dir_ + "/" + name},
+           // Frame 9's name is 255 bytes.
+           AtTheLimit{dir_ + "/" + std::string(250, 'n') + "%d.png", "9",
+                      dir_ + "/" + std::string(250, 'n') + "9.png"},
+           AtTheLimit{path, "1", path},
+       }) {
+    SCOPED_TRACE(c.last_file.size());
+    const RunResult r = RunProgram(
+        PELTO_PROGRAM_PATH,
+        {{"PELTO_VIDEO", "headless"}, {"PELTO_FRAMES", c.frames}, {"PELTO_SCREENSHOT", c.shot}},
+        dir_);
+    EXPECT_EQ(r.exit_code, 0) << r.err;
+    EXPECT_TRUE(std::filesystem::exists(c.last_file));
+  }
+}
 
 TEST_F(StartUpCheckTest, FrameCountsThatAreNotPositiveSaySo) {
   for (const char* value : {"-1", "abc", "0", "+5"}) {
