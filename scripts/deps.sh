@@ -14,7 +14,7 @@ run_packages=(build-essential cmake pkg-config libsdl2-dev libpng-dev zlib1g-dev
   libegl-dev libgl-dev libegl-mesa0 libgl1-mesa-dri libglx-mesa0 libx11-dev libwayland-dev)
 test_packages=("${run_packages[@]}" libgtest-dev libgmock-dev libbenchmark-dev
   xvfb xauth xdotool x11-utils openbox weston clang libclang-rt-14-dev valgrind time gdb
-  mingw-w64 g++-mingw-w64-x86-64 clang-format git ninja-build)
+  mingw-w64 g++-mingw-w64-x86-64 clang-format git ninja-build desktop-file-utils)
 # wine64 runs 64-bit programs; wine is the launcher. No 32-bit Wine is needed.
 wine_packages=(wine wine64 xvfb xauth xdotool x11-utils)
 web_packages=(emscripten binaryen node-acorn dpkg-dev cmake ninja-build python3 make)

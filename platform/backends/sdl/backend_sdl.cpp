@@ -28,6 +28,7 @@
 #include "backends/sdl/sdl_display_drivers.h"
 #include "backends/sdl/sdl_keymap.h"
 #include "backends/sdl/software_gl.h"
+#include "backends/sdl/window_icon.h"
 #include "backends/sdl/x11_errors.h"
 #include "backends/sdl/x11_window_image.h"
 #include "backends/sdl/x11_window_manager.h"
@@ -378,6 +379,7 @@ class SdlBackend final : public WindowBackend {
       *error = x_errors.HasError() ? x_errors.FirstError() : Sdl().SDL_GetError();
       return false;
     }
+    SetWindowIcon(window);
     auto native = std::make_shared<SdlWindow>(window);
     if (native->x_display != nullptr) {
       x11::WatchWindow(native->x_window);
