@@ -12,13 +12,57 @@
 namespace pelto::platform {
 namespace {
 
+// What went wrong while encoding: the errno of a failed write, else
+// libpng's own message. libpng prints nothing itself: its error and warning
+// handlers are ours.
+struct EncodeFailure {
+  std::FILE* file = nullptr;
+  int write_errno = 0;
+  char message[128] = {};
+};
+
+EncodeFailure& FailureOf(png_structp png) {
+  return *static_cast<EncodeFailure*>(png_get_error_ptr(png));
+}
+
+[[noreturn]] void OnPngError(png_structp png, png_const_charp message) {
+  EncodeFailure& failure = FailureOf(png);
+  std::snprintf(failure.message, sizeof failure.message, "%s", message);
+  png_longjmp(png, 1);
+}
+
+// Nothing libpng warns about while writing changes the file it writes.
+void OnPngWarning(png_structp, png_const_charp) {}
+
+void WriteData(png_structp png, png_bytep data, png_size_t length) {
+  EncodeFailure& failure = FailureOf(png);
+  if (std::fwrite(data, 1, length, failure.file) != length) {
+    failure.write_errno = errno != 0 ? errno : EIO;
+    png_error(png, "write failed");
+  }
+}
+
+void FlushData(png_structp png) {
+  EncodeFailure& failure = FailureOf(png);
+  if (std::fflush(failure.file) != 0) {
+    failure.write_errno = errno != 0 ? errno : EIO;
+    png_error(png, "flush failed");
+  }
+}
+
 // libpng reports errors by longjmp; this function holds no C++ objects with
-// destructors, so the jump skips nothing. Returns false on any error.
-bool EncodePng(std::FILE* file, const std::uint8_t* rgb, int width, int height) {
-  png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
-  if (png == nullptr) return false;
+// destructors, so the jump skips nothing. Returns false on any error, with
+// *failure saying what it was.
+bool EncodePng(EncodeFailure* failure, const std::uint8_t* rgb, int width, int height) {
+  png_structp png =
+      png_create_write_struct(PNG_LIBPNG_VER_STRING, failure, OnPngError, OnPngWarning);
+  if (png == nullptr) {
+    std::snprintf(failure->message, sizeof failure->message, "out of memory");
+    return false;
+  }
   png_infop info = png_create_info_struct(png);
   if (info == nullptr) {
+    std::snprintf(failure->message, sizeof failure->message, "out of memory");
     png_destroy_write_struct(&png, nullptr);
     return false;
   }
@@ -26,7 +70,7 @@ bool EncodePng(std::FILE* file, const std::uint8_t* rgb, int width, int height) 
     png_destroy_write_struct(&png, &info);
     return false;
   }
-  png_init_io(png, file);
+  png_set_write_fn(png, nullptr, WriteData, FlushData);
   // Fast settings: zlib's quickest level and one cheap filter for every row
   // encode a frame in a fraction of the default's time, at a somewhat larger
   // file; the pixels are the same.
@@ -94,23 +138,32 @@ bool WritePngFile(const std::string& path, const std::vector<std::uint8_t>& rgb,
     unlink(temp.c_str());
     return false;
   }
-  bool ok = EncodePng(file, rgb.data(), width, height);
-  int saved_errno = ok ? 0 : EIO;
+  EncodeFailure failure;
+  failure.file = file;
+  bool ok = EncodePng(&failure, rgb.data(), width, height);
+  // The cause: the failed write's errno (a full disk is ENOSPC), else
+  // libpng's message.
+  std::string cause;
+  if (!ok) {
+    cause = failure.write_errno != 0
+                ? std::strerror(failure.write_errno)
+                : std::string("cannot encode the image (") + failure.message + ")";
+  }
   if (ok && std::fflush(file) != 0) {
     ok = false;
-    saved_errno = errno;
+    cause = std::strerror(errno);
   }
   if (std::fclose(file) != 0 && ok) {
     ok = false;
-    saved_errno = errno;
+    cause = std::strerror(errno);
   }
   if (ok && std::rename(temp.c_str(), path.c_str()) != 0) {
     ok = false;
-    saved_errno = errno;
+    cause = std::strerror(errno);
   }
   if (!ok) {
     unlink(temp.c_str());
-    *error = "cannot write " + path + ": " + std::strerror(saved_errno);
+    *error = "cannot write " + path + ": " + cause;
     return false;
   }
   return true;

@@ -24,7 +24,7 @@ int PngWriterPool::DefaultWorkers() {
 void PngWriterPool::Write(std::string path, std::vector<std::uint8_t> rgb, int width, int height) {
   std::unique_lock<std::mutex> lock(mutex_);
   room_ready_.wait(lock, [this] { return jobs_.size() < max_waiting_; });
-  jobs_.push_back(Job{std::move(path), std::move(rgb), width, height});
+  jobs_.push_back(Job{handed_over_++, std::move(path), std::move(rgb), width, height});
   job_ready_.notify_one();
 }
 
@@ -45,6 +45,11 @@ std::string PngWriterPool::Finish() {
   return FirstError();
 }
 
+bool PngWriterPool::FailedBefore(std::size_t order) {
+  const std::lock_guard<std::mutex> lock(mutex_);
+  return !first_error_.empty() && first_failed_ < order;
+}
+
 void PngWriterPool::Work() {
   for (;;) {
     Job job;
@@ -56,10 +61,14 @@ void PngWriterPool::Work() {
       jobs_.pop_front();
     }
     room_ready_.notify_one();
+    if (FailedBefore(job.order)) continue;
     std::string error;
     if (!WritePngFile(job.path, job.rgb, job.width, job.height, &error)) {
       const std::lock_guard<std::mutex> lock(mutex_);
-      if (first_error_.empty()) first_error_ = error;
+      if (first_error_.empty() || job.order < first_failed_) {
+        first_error_ = error;
+        first_failed_ = job.order;
+      }
     }
   }
 }

@@ -21,6 +21,7 @@ namespace {
 
 struct CaptureRecord {
   bool failed = false;
+  bool reported = false;               // the failure's line is on stderr
   std::vector<std::uint8_t> last_rgb;  // the last frame, for a plain screenshot path
   int last_width = 0;
   int last_height = 0;
@@ -38,13 +39,20 @@ CaptureRecord& Capture() {
   return record;
 }
 
-void Fail(const std::string& message) {
+// The run can no longer succeed; end it the normal way.
+void EndRun() {
   CaptureRecord& capture = Capture();
   if (capture.failed) return;
   capture.failed = true;
-  std::fprintf(stderr, "pelto: %s\n", message.c_str());
-  // The run can no longer succeed; end it the normal way.
   PostQuitMessage(0);
+}
+
+void Fail(const std::string& message) {
+  CaptureRecord& capture = Capture();
+  if (capture.failed) return;
+  capture.reported = true;
+  std::fprintf(stderr, "pelto: %s\n", message.c_str());
+  EndRun();
 }
 
 }  // namespace
@@ -62,14 +70,14 @@ void CaptureFrame(FrameSource& frame, long number) {
   }
   if (pattern->numbered) {
     // Encoded and written on worker threads; a failure there ends the run
-    // at the next frame.
+    // at the next frame. Its line waits for FinishCapture: an earlier frame
+    // still being written may fail too, and the line names the first lost.
     if (!capture.sequence_writer) {
       capture.sequence_writer =
           std::make_unique<PngWriterPool>(PngWriterPool::DefaultWorkers(), kSequenceFramesWaiting);
     }
-    const std::string error = capture.sequence_writer->FirstError();
-    if (!error.empty()) {
-      Fail(error);
+    if (!capture.sequence_writer->FirstError().empty()) {
+      EndRun();
       return;
     }
     capture.sequence_writer->Write(ScreenshotPathForFrame(*pattern, number), std::move(rgb), width,
@@ -87,8 +95,9 @@ bool FinishCapture(long presents, bool winmain_failed) {
     // Every frame handed over is on disk before the process ends, also when
     // a signal ended the loop.
     const std::string error = capture.sequence_writer->Finish();
-    if (!error.empty() && !capture.failed) {
+    if (!error.empty() && !capture.reported) {
       capture.failed = true;
+      capture.reported = true;
       std::fprintf(stderr, "pelto: %s\n", error.c_str());
     }
   }

@@ -1,13 +1,18 @@
 // PELTO_SCREENSHOT with a frame number: one file per presented frame, each
 // the same image a single screenshot of that frame gives, none lost when a
-// signal ends the run, and written fast enough that the run keeps going.
+// signal ends the run, and written fast enough that the run keeps going; a
+// frame that cannot be written, or a disk that fills, ends the run with one
+// line naming the first frame lost.
 #include <signal.h>
+#include <sys/mount.h>
 #include <unistd.h>
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <map>
 #include <optional>
@@ -57,7 +62,12 @@ class FrameSequenceTest : public ::testing::Test {
       std::filesystem::copy_file(std::string(PELTO_ASSETS_DIR) + "/" + name, dir_ + "/" + name);
     }
   }
-  void TearDown() override { std::filesystem::remove_all(dir_); }
+  void TearDown() override {
+    if (mounted_) {
+      EXPECT_EQ(umount2(out_.c_str(), 0), 0) << std::strerror(errno);
+    }
+    std::filesystem::remove_all(dir_);
+  }
 
   // The same map and the same keys in every run; frames differ from each
   // other (the camera orbits, the projection morphs).
@@ -80,6 +90,7 @@ class FrameSequenceTest : public ::testing::Test {
 
   std::string dir_;
   std::string out_;
+  bool mounted_ = false;  // a small file system of the test's own on out_
 };
 
 TEST_F(FrameSequenceTest, EveryFrameIsTheImageASingleScreenshotGives) {
@@ -158,6 +169,38 @@ TEST_F(FrameSequenceTest, AFrameThatCannotBeWrittenEndsTheRunWithOneLineAndExitO
   EXPECT_EQ(lines[0].rfind("pelto: cannot write " + Numbered(out_, 3) + ": ", 0), 0u) << lines[0];
   // The run ended early, and no temporary file is left behind.
   EXPECT_LT(StatsValue(r, "frames"), 200) << r.err;
+  for (const std::string& name : OutputFiles()) {
+    EXPECT_EQ(name.rfind(".pelto-screenshot-", 0), std::string::npos) << name;
+  }
+}
+
+TEST_F(FrameSequenceTest, AFullDiskEndsTheRunNamingTheFirstFrameLostAndWhy) {
+  if (geteuid() != 0) GTEST_SKIP() << "mounting a small file system needs root";
+  ASSERT_EQ(mount("tmpfs", out_.c_str(), "tmpfs", 0, "size=200k"), 0) << std::strerror(errno);
+  mounted_ = true;
+  std::printf("[ running  ] the sequence on a 200 KiB tmpfs at %s\n", out_.c_str());
+  // About 24 KB a frame at this size: several fit, and far fewer than 200.
+  Env env = Settings(out_ + "/f%04d.png");
+  env["PELTO_CLIENT_SIZE"] = "160x120";
+  env["PELTO_FRAMES"] = "200";
+  const RunResult r = RunProgram(PELTO_PROGRAM_PATH, env, dir_, 60);
+  ASSERT_TRUE(r.exited) << "signal " << r.term_signal;
+  EXPECT_EQ(r.exit_code, 1) << r.err;
+  EXPECT_EQ(r.err.find("libpng"), std::string::npos) << r.err;
+  EXPECT_LT(StatsValue(r, "frames"), 200) << r.err;
+  long lost = 1;
+  while (std::filesystem::exists(Numbered(out_, lost))) ++lost;
+  ASSERT_GT(lost, 2) << "the disk held fewer than two frames";
+  const auto lines = r.ErrLines();
+  ASSERT_EQ(lines.size(), 2u) << r.err;  // the failure, then the stats line
+  EXPECT_EQ(lines[0], "pelto: cannot write " + Numbered(out_, lost) + ": No space left on device");
+  // Every frame before the first one lost is a whole image.
+  for (long k = 1; k < lost; ++k) {
+    Picture picture;
+    ASSERT_TRUE(Load(Numbered(out_, k), &picture)) << "frame " << k;
+    EXPECT_EQ(picture.width, 160) << "frame " << k;
+    EXPECT_EQ(picture.height, 120) << "frame " << k;
+  }
   for (const std::string& name : OutputFiles()) {
     EXPECT_EQ(name.rfind(".pelto-screenshot-", 0), std::string::npos) << name;
   }
