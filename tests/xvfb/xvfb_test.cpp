@@ -1,15 +1,19 @@
-// The real window under Xvfb, with no window manager: the window's title and
-// geometry, Esc and the close request ending the run, and paced presents.
+// The real window under Xvfb, with no window manager: the window's title,
+// icon and geometry, Esc and the close request ending the run, and paced
+// presents.
 // Runs under run_with_xvfb.sh, which provides DISPLAY. PELTO_PROGRAM_PATH
 // names the binary under test.
 #include "tests/xvfb/xvfb_fixture.h"
 
+#include <X11/Xatom.h>
 #include <signal.h>
 
 #include <algorithm>
 #include <cstdint>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <map>
 #include <string>
 #include <vector>
@@ -55,6 +59,58 @@ TEST_F(XvfbTest, WindowHasTheTitleAndGeometryAndEscEndsTheRun) {
   const RunResult r = run.Wait(15);
   ASSERT_TRUE(r.exited) << "signal " << r.term_signal << " timed out " << r.timed_out << "\n"
                         << r.err;
+  EXPECT_EQ(r.exit_code, 0) << r.err;
+}
+
+// The window's _NET_WM_ICON holds the icon the install puts in the icon
+// theme (PELTO_ICON_PNG), pixel for pixel: width, height, then one ARGB
+// value a pixel, rows from the top.
+TEST_F(XvfbTest, WindowCarriesTheIcon) {
+  std::ifstream in(PELTO_ICON_PNG, std::ios::binary);
+  const auto icon =
+      test::DecodePngRgba({std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()});
+  ASSERT_TRUE(icon.has_value()) << PELTO_ICON_PNG;
+  std::vector<unsigned long> expected = {static_cast<unsigned long>(icon->width),
+                                         static_cast<unsigned long>(icon->height)};
+  for (std::size_t i = 0; i + 3 < icon->rgba.size(); i += 4) {
+    const std::uint8_t* p = &icon->rgba[i];
+    expected.push_back(static_cast<unsigned long>(p[3]) << 24 | p[0] << 16 | p[1] << 8 | p[2]);
+  }
+
+  ProgramRun run(PELTO_PROGRAM_PATH, WindowEnv(), dir_);
+  ASSERT_TRUE(run.started());
+  const Window w = WaitForWindow(run, 15);
+  ASSERT_NE(w, 0u) << "no window titled \"" << kWindowTitle << "\"";
+  Atom type = 0;
+  int format = 0;
+  unsigned long count = 0, after = 0;
+  unsigned char* data = nullptr;
+  ASSERT_EQ(XGetWindowProperty(display_, w, XInternAtom(display_, "_NET_WM_ICON", False), 0,
+                               1 << 20, False, XA_CARDINAL, &type, &format, &count, &after, &data),
+            Success);
+  // Format 32 comes back as longs, whatever their size, and Xlib extends
+  // their sign: each value is the low 32 bits.
+  std::vector<unsigned long> got;
+  for (unsigned long i = 0; data != nullptr && i < count; ++i) {
+    got.push_back(reinterpret_cast<const unsigned long*>(data)[i] & 0xFFFFFFFFul);
+  }
+  if (data != nullptr) XFree(data);
+  EXPECT_EQ(format, 32);
+  EXPECT_EQ(after, 0u);
+  ASSERT_GE(got.size(), 2u) << "no _NET_WM_ICON";
+  EXPECT_EQ(got[0], expected[0]);
+  EXPECT_EQ(got[1], expected[1]);
+  std::size_t differ = 0;
+  while (differ < std::min(got.size(), expected.size()) && got[differ] == expected[differ]) {
+    ++differ;
+  }
+  EXPECT_TRUE(got == expected) << "the icon's pixels differ from value " << differ << ": "
+                               << std::hex << (differ < got.size() ? got[differ] : 0) << " for "
+                               << (differ < expected.size() ? expected[differ] : 0);
+
+  SendCloseRequest(w);
+  const RunResult r = run.Wait(15);
+  ASSERT_TRUE(r.exited) << "timed out " << r.timed_out << "\n" << r.err;
   EXPECT_EQ(r.exit_code, 0) << r.err;
 }
 
