@@ -89,22 +89,37 @@ TEST_F(WaylandTest, CompositorWithoutASeatIsRefusedInOneLine) {
 TEST_F(WaylandTest, ViewerRunsOnWaylandAloneWhereTheCompositorHasASeat) {
   std::unique_ptr<ProgramRun> weston = StartWeston("x11-backend.so");
   ASSERT_FALSE(socket_.empty()) << "weston did not start";
-  const std::string shot = dir_ + "/wayland.png";
-  // Under the sanitizers the leak check is off for this run: SDL's Wayland
+  // Under the sanitizers the leak check is off for these runs: SDL's Wayland
   // path leaves allocations in libraries it unloads at exit, which the leak
   // checker can neither attribute nor suppress by name.
   const char* asan = std::getenv("ASAN_OPTIONS");
-  const RunResult r = RunViewerOnWayland(
-      {{"PELTO_FRAMES", "30"},
-       {"PELTO_SCREENSHOT", shot},
-       {"ASAN_OPTIONS", std::string(asan != nullptr ? asan : "") + ":detect_leaks=0"}});
+  // With DISPLAY set, x11 is tried first and must leave Wayland's start as
+  // it found it.
+  for (const char* display : {"", ":65000"}) {
+    SCOPED_TRACE(display[0] == '\0' ? "no DISPLAY" : "DISPLAY names no X server");
+    const std::string shot = dir_ + "/wayland.png";
+    std::filesystem::remove(shot);
+    std::map<std::string, std::string> env = {
+        {"PELTO_FRAMES", "30"},
+        {"PELTO_SCREENSHOT", shot},
+        {"ASAN_OPTIONS", std::string(asan != nullptr ? asan : "") + ":detect_leaks=0"}};
+    if (display[0] != '\0') env.emplace("DISPLAY", display);
+    const RunResult r = RunViewerOnWayland(env);
+    ASSERT_TRUE(r.exited) << "signal " << r.term_signal << "\n" << r.err;
+    EXPECT_EQ(r.exit_code, 0) << r.err;
+    const auto image = test::ReadScreenshotPng(shot);
+    ASSERT_TRUE(image.has_value()) << r.err;
+    EXPECT_EQ(image->width, 640);  // Wayland puts no frame around it here
+    EXPECT_EQ(image->height, 480);
+    // Nothing from xkbcommon, which SDL's Wayland driver starts with the
+    // compose table the environment names. (libdecor may say that it found
+    // no plugin to draw decorations with: that depends on what is installed.)
+    for (const std::string& line : r.ErrLines()) {
+      EXPECT_EQ(line.find("xkbcommon"), std::string::npos) << line;
+      EXPECT_EQ(line.find("Compose"), std::string::npos) << line;
+    }
+  }
   Stop(*weston);
-  ASSERT_TRUE(r.exited) << "signal " << r.term_signal << "\n" << r.err;
-  EXPECT_EQ(r.exit_code, 0) << r.err;
-  const auto image = test::ReadScreenshotPng(shot);
-  ASSERT_TRUE(image.has_value()) << r.err;
-  EXPECT_EQ(image->width, 640);  // Wayland puts no frame around it here
-  EXPECT_EQ(image->height, 480);
 }
 
 }  // namespace

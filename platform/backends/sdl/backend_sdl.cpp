@@ -496,11 +496,6 @@ std::unique_ptr<WindowBackend> StartSdlBackend(const WindowParams& first_window,
   // The GL driver reads its thread count when it loads, which the early
   // context below or SDL may start doing.
   LimitDriverThreadsForPacedWindow(first_window.width, first_window.height);
-  // The viewer reads keys, never text: the compose table X's input method
-  // would parse for the locale (a large file, over 10 ms) is not needed.
-  // Where the user names a table of their own, that one is kept.
-  // Set before any other thread runs: the environment is not thread-safe.
-  setenv("XCOMPOSEFILE", "/dev/null", 0);
   // Asked once: finding out may open the GPU's render nodes.
   const bool copy_to_x_windows = CopyFramesToXWindows();
   if (LoadSdlApi(error) == nullptr) {

@@ -88,6 +88,24 @@ std::string Reason(const Candidate& c) {
   return missing_screen.empty() ? "no X server answers" : missing_screen;
 }
 
+// Starts SDL's video with the driver `c`, whose name SDL has been given.
+// The viewer reads keys, never text, so for x11 the compose table that X's
+// input method parses as the driver starts (the locale's is a large file,
+// over 10 ms) is left empty, unless the user names one. Only for x11:
+// xkbcommon, which the wayland driver starts with the same variable, cannot
+// read /dev/null and says so on stderr, so a wayland start after a failed
+// x11 one sees the user's environment again. The environment is not
+// thread-safe, and no other thread runs before SDL's video has started (or
+// once it failed to).
+bool StartDriver(const Candidate& c) {
+  const bool empty_compose =
+      std::string(c.driver) == "x11" && std::getenv("XCOMPOSEFILE") == nullptr;
+  if (empty_compose) setenv("XCOMPOSEFILE", "/dev/null", 1);
+  if (Sdl().SDL_InitSubSystem(SDL_INIT_VIDEO) == 0) return true;
+  if (empty_compose) unsetenv("XCOMPOSEFILE");
+  return false;
+}
+
 }  // namespace
 
 bool StartSdlDisplayDriver(std::string* error) {
@@ -103,7 +121,7 @@ bool StartSdlDisplayDriver(std::string* error) {
     if (reason.empty()) {
       // An explicit driver: SDL then fails instead of trying the others.
       Sdl().SDL_SetHintWithPriority(SDL_HINT_VIDEODRIVER, c.driver, SDL_HINT_OVERRIDE);
-      if (Sdl().SDL_InitSubSystem(SDL_INIT_VIDEO) == 0) return true;
+      if (StartDriver(c)) return true;
       reason = Reason(c);
     }
     reasons += std::string(reasons.empty() ? "" : "; ") + c.driver + ": " + reason;
