@@ -1,13 +1,17 @@
 // The real window under a window manager (openbox, started by
 // run_with_xvfb.sh --wm openbox): the 640 x 480 the viewer asks for is the
 // outer size, frame included, with the frame's corner at (100, 100); the
-// client area and so the back buffer are what the frame leaves. Closing
-// and destroying the window end the run as without a window manager.
+// client area and so the back buffer are what the frame leaves. An enlarged
+// window shows none of the frame's white in its new area. Closing and
+// destroying the window end the run as without a window manager.
 // PELTO_PROGRAM_PATH names the binary under test.
 #include "tests/xvfb/xvfb_fixture.h"
 
 #include <X11/Xatom.h>
 
+#include <algorithm>
+#include <chrono>
+#include <cmath>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -99,6 +103,75 @@ TEST_F(WindowManagerTest, AskedSizeIsTheOuterSizeAndTheClientAreaWhatTheFrameLea
   ASSERT_TRUE(WaitForAFrame(w, 15)) << "nothing drawn in the framed window";
   // The device took the client area for its back buffer.
   CloseAndExpectShot(w, run, shot, client_width, client_height);
+}
+
+// The share of a window image's pixels (every fourth in each direction)
+// that are exactly white, a colour the scene never draws (a grey light, fog
+// to black).
+double WhiteShare(XImage* image, int width, int height) {
+  const unsigned long white = image->red_mask | image->green_mask | image->blue_mask;
+  long white_pixels = 0, pixels = 0;
+  for (int y = 0; y < height; y += 4) {
+    for (int x = 0; x < width; x += 4, ++pixels) white_pixels += XGetPixel(image, x, y) == white;
+  }
+  return pixels > 0 ? static_cast<double>(white_pixels) / static_cast<double>(pixels) : 0;
+}
+
+// Between an enlarge and the next frame the window shows black or the last
+// frame, never the frame window's white showing through the new area.
+// Paced, the next frame comes up to a refresh after the resize: the window is
+// captured as soon as it has the new size, and again for a tenth of a second.
+TEST_F(WindowManagerTest, EnlargedWindowShowsNoWhiteBeforeTheNextFrame) {
+  using Clock = std::chrono::steady_clock;
+  ProgramRun run(PELTO_PROGRAM_PATH,
+                 WindowEnv({{"PELTO_TIME", "1234567"}, {"PELTO_PRESENT", "vsync"}}), dir_);
+  ASSERT_TRUE(run.started());
+  const Window w = WaitForWindow(run, 15);
+  ASSERT_NE(w, 0u);
+  ASSERT_TRUE(WaitForAFrame(w, 15)) << "nothing drawn in the framed window";
+  XWindowAttributes start{};
+  ASSERT_NE(XGetWindowAttributes(display_, w, &start), 0);
+  // Wider and taller, wider only, taller only; the frame stays on screen.
+  const int sizes[][2] = {{1100, 850}, {1100, start.height}, {start.width, 850}};
+  for (const auto& size : sizes) {
+    SCOPED_TRACE(std::to_string(start.width) + " x " + std::to_string(start.height) + " to " +
+                 std::to_string(size[0]) + " x " + std::to_string(size[1]));
+    XResizeWindow(display_, w, size[0], size[1]);
+    XFlush(display_);
+    // The window manager resizes it when it gets to the request.
+    const Clock::time_point give_up = Clock::now() + std::chrono::seconds(10);
+    Clock::time_point until = Clock::time_point::max();
+    double worst = 0;
+    int captures = 0;
+    while (Clock::now() < std::min(give_up, until)) {
+      XWindowAttributes a{};
+      XImage* image = ReadWindowImage(w, &a);
+      ForgetErrors(w, BadMatch);  // not readable for the moment
+      if (image == nullptr) continue;
+      if (a.width == size[0] && a.height == size[1]) {
+        if (captures++ == 0) until = Clock::now() + std::chrono::milliseconds(100);
+        worst = std::max(worst, WhiteShare(image, a.width, a.height));
+      }
+      XDestroyImage(image);
+    }
+    ASSERT_GT(captures, 0) << "the window never took the size";
+    EXPECT_LT(worst, 0.02) << "of " << captures << " captures after the enlarge, one is "
+                           << std::lround(worst * 100) << "% white";
+
+    XResizeWindow(display_, w, start.width, start.height);
+    XFlush(display_);
+    XWindowAttributes back{};
+    for (int i = 0; i < 500 && (back.width != start.width || back.height != start.height); ++i) {
+      usleep(10 * 1000);
+      XGetWindowAttributes(display_, w, &back);
+    }
+    ASSERT_EQ(back.width, start.width);
+    ASSERT_TRUE(WaitForAFrame(w, 15)) << "nothing drawn after the window was made small again";
+  }
+  SendCloseRequest(w);
+  const RunResult r = run.Wait(15);
+  ASSERT_TRUE(r.exited) << r.err;
+  EXPECT_EQ(r.exit_code, 0) << r.err;
 }
 
 TEST_F(WindowManagerTest, WindowDestroyedUnderTheWindowManagerEndsTheRunCleanly) {

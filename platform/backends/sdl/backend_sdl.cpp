@@ -47,6 +47,10 @@ struct SdlWindow {
     if (Sdl().SDL_GetWindowWMInfo(window, &info) == SDL_TRUE && info.subsystem == SDL_SYSWM_X11) {
       x_display = info.info.x11.display;
       x_window = info.info.x11.window;
+      // Where the window grows, X shows its parent there until the next
+      // frame comes (under openbox, the frame's white); with a background it
+      // paints the window black instead (pixel 0 in every TrueColor visual).
+      XSetWindowBackground(x_display, x_window, 0);
     }
   }
   // A window another client destroyed is left to SDL: destroying it hides it
