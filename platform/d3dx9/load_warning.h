@@ -1,8 +1,8 @@
 // The loader's one line on stderr for an image file it could not load. The
 // viewer itself says nothing and draws without the texture; this line tells
 // the user which file was missing or refused, and why (and, for a relative
-// path that could not be opened, the folder it was looked for in). Each path is reported
-// once per process, however often it is asked for.
+// path that could not be opened, the folder it was looked for in). Each path
+// is reported once per process, however often it is asked for.
 #ifndef PELTO_PLATFORM_D3DX9_LOAD_WARNING_H_
 #define PELTO_PLATFORM_D3DX9_LOAD_WARNING_H_
 

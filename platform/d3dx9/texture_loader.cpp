@@ -155,10 +155,9 @@ HRESULT CreateFromFile(IDirect3DDevice9* device, const char* path, IDirect3DText
   std::vector<std::uint8_t> contents;
   std::string why;
   const ReadFileStatus read = ReadWholeFile(path, kMaxImageFileBytes, &contents, &why);
-  if (read == ReadFileStatus::kUnreadable) {
-    WarnImageNotLoaded(path, why + WhereLookedFor(path));
-  } else if (read != ReadFileStatus::kOk) {
-    WarnImageNotLoaded(path, why);
+  if (read != ReadFileStatus::kOk) {
+    WarnImageNotLoaded(path,
+                       read == ReadFileStatus::kUnreadable ? why + WhereLookedFor(path) : why);
   }
   switch (read) {
     case ReadFileStatus::kOk:

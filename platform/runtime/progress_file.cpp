@@ -7,6 +7,8 @@
 #include <cstdio>
 #include <cstring>
 
+#include "settings/printable_text.h"
+
 namespace pelto::platform {
 namespace {
 
@@ -19,12 +21,9 @@ bool OpenProgressFile(const Settings& settings, std::string* error) {
   const std::string& path = *settings.progress;
   const int fd = open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
   if (fd < 0) {
-    std::string line = "pelto: PELTO_PROGRESS=\"" + path + "\" is not usable: cannot create it (" +
-                       std::strerror(errno) + ")";
-    for (char& c : line) {
-      if (static_cast<unsigned char>(c) < 0x20 || c == 0x7F) c = '?';
-    }
-    *error = line;
+    // The shape of the settings' own complaints, this one's value included.
+    *error = "pelto: PELTO_PROGRESS=\"" + PrintableText(path) +
+             "\" is not usable: cannot create it (" + std::strerror(errno) + ")";
     return false;
   }
   progress_fd = fd;

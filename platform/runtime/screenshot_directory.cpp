@@ -51,13 +51,6 @@ std::string FileProblem(const std::string& path) {
   return "";
 }
 
-// The directory's file system limit `name` (_PC_NAME_MAX, _PC_PATH_MAX),
-// or -1 where it sets none.
-long Limit(const std::string& dir, int name) {
-  errno = 0;
-  return pathconf(dir.c_str(), name);
-}
-
 // Why the longest file name the run can make is too long for the file
 // system that holds `dir`, or "". A numbered path is measured at the
 // widest frame number the run can reach: that of PELTO_FRAMES, else the
@@ -74,7 +67,8 @@ std::string LengthProblem(const Settings& settings, const std::string& dir) {
     return subject + " " + DecimalText(static_cast<long>(length)) + " bytes long, more than the " +
            DecimalText(most) + " the file system takes";
   };
-  const long name_max = Limit(dir, _PC_NAME_MAX);
+  // pathconf gives -1 where the file system sets no limit.
+  const long name_max = pathconf(dir.c_str(), _PC_NAME_MAX);
   for (std::size_t start = 0; name_max > 0 && start < path.size();) {
     const std::size_t slash = path.find('/', start);
     const std::size_t end = slash == std::string::npos ? path.size() : slash;
@@ -83,7 +77,7 @@ std::string LengthProblem(const Settings& settings, const std::string& dir) {
     }
     start = end + 1;
   }
-  const long path_max = Limit(dir, _PC_PATH_MAX);
+  const long path_max = pathconf(dir.c_str(), _PC_PATH_MAX);
   if (path_max > 0 && path.size() >= static_cast<std::size_t>(path_max)) {
     return too_long("path", path.size(), path_max - 1);
   }
