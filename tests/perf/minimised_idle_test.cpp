@@ -21,7 +21,6 @@
 #include <fstream>
 #include <iterator>
 #include <map>
-#include <sstream>
 #include <string>
 #include <thread>
 
@@ -136,11 +135,12 @@ class MinimisedWindowTest : public ::testing::TestWithParam<const char*> {
     return Presents();
   }
 
-  // Presents per second and the CPU share over kSampleSeconds, after
-  // kSettleSeconds for the viewer to see that it is minimised. False when
-  // the run ended before the interval did (its presents were not paced).
-  bool SampleMinimised(BackgroundChild* child, double* presents_per_s, double* cpu_share,
-                       std::string* why) {
+  // Samples the presents per second and the CPU share over kSampleSeconds,
+  // after kSettleSeconds for the viewer to see that it is minimised, and
+  // expects the presents paced to the refresh and still counting. False,
+  // with a failure, when the run ended before the interval did (its presents
+  // were not paced).
+  bool SamplePacedWhileMinimised(BackgroundChild* child, double* cpu_share) {
     const Clock::time_point minimised = Clock::now();
     std::this_thread::sleep_for(std::chrono::duration<double>(kSettleSeconds));
     const double cpu_start = child->CpuSeconds();
@@ -152,16 +152,18 @@ class MinimisedWindowTest : public ::testing::TestWithParam<const char*> {
     const double sampled = Since(sample_start);
     // An ended child still reads as a zombie until it is reaped: ask first.
     if (!child->Running() || cpu_start < 0 || cpu_end < 0) {
-      std::ostringstream out;
-      out << "the run had ended " << Since(minimised) << " s after the window was minimised, at "
-          << Presents() << " frames: a minimised window's presents are not paced";
-      *why = out.str();
+      ADD_FAILURE() << "the run had ended " << Since(minimised)
+                    << " s after the window was minimised, at " << Presents()
+                    << " frames: a minimised window's presents are not paced";
       return false;
     }
-    *presents_per_s = static_cast<double>(presents_end - presents_start) / sampled;
+    const double rate = static_cast<double>(presents_end - presents_start) / sampled;
     *cpu_share = (cpu_end - cpu_start) / sampled;
-    std::printf("minimised (%s): %.1f presents/s, %.1f%% of a core over %.1f s\n", GetParam(),
-                *presents_per_s, *cpu_share * 100, sampled);
+    std::printf("minimised (%s): %.1f presents/s, %.1f%% of a core over %.1f s\n", GetParam(), rate,
+                *cpu_share * 100, sampled);
+    EXPECT_LE(rate, kMostPresentsPerSecond)
+        << "a minimised window presents faster than the refresh";
+    EXPECT_GE(rate, kRefreshHz / 4) << "a minimised window's frames stopped counting";
     return true;
   }
 
@@ -173,12 +175,8 @@ TEST_P(MinimisedWindowTest, IdlesAndStillCountsFrames) {
   BackgroundChild child;
   const long before = StartMinimised(&child, Env(kFrames));
   ASSERT_GE(before, 1);
-  double rate = 0;
   double share = 0;
-  std::string why;
-  ASSERT_TRUE(SampleMinimised(&child, &rate, &share, &why)) << why;
-  EXPECT_LE(rate, kMostPresentsPerSecond) << "a minimised window presents faster than the refresh";
-  EXPECT_GE(rate, kRefreshHz / 4) << "a minimised window's frames stopped counting";
+  ASSERT_TRUE(SamplePacedWhileMinimised(&child, &share));
   EXPECT_LE(share, kIdleShare) << "the minimised viewer used " << share * 100 << "% of a core";
 
   // It goes on presenting until PELTO_FRAMES ends it.
@@ -194,12 +192,8 @@ TEST_P(MinimisedWindowTest, WithAScreenshotFramesAreStillDrawn) {
   env["PELTO_SCREENSHOT"] = scratch_ + "/minimised.png";
   const long before = StartMinimised(&child, env);
   ASSERT_GE(before, 1);
-  double rate = 0;
-  double share = 0;
-  std::string why;
-  ASSERT_TRUE(SampleMinimised(&child, &rate, &share, &why)) << why;
-  EXPECT_LE(rate, kMostPresentsPerSecond) << "a minimised window presents faster than the refresh";
-  EXPECT_GE(rate, kRefreshHz / 4) << "a minimised window's frames stopped counting";
+  double share = 0;  // drawing while minimised: no bound on it here
+  ASSERT_TRUE(SamplePacedWhileMinimised(&child, &share));
   const ChildResult result = child.Wait(60);
   ASSERT_EQ(result.exit_code, 0) << ReadFile(scratch_ + "/stderr");
 

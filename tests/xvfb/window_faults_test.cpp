@@ -72,16 +72,10 @@ class WindowFaultsTest : public XvfbFixture {
   WindowFaultsTest() : XvfbFixture("window-faults") {}
 
   // Waits for the window to take the size, then a few frames more.
-  bool WaitForSize(Window w, int width, int height) {
-    for (int i = 0; i < 100; ++i) {
-      XWindowAttributes a{};
-      if (XGetWindowAttributes(display_, w, &a) != 0 && a.width == width && a.height == height) {
-        usleep(400 * 1000);
-        return true;
-      }
-      usleep(20 * 1000);
-    }
-    return false;
+  bool WaitForSizeAndFrames(Window w, int width, int height) {
+    if (!WaitForSize(w, width, height, 2)) return false;
+    usleep(400 * 1000);
+    return true;
   }
 
   // What the window shows now, read from the server.
@@ -342,7 +336,7 @@ TEST_F(WindowFaultsTest, ResizedWindowShowsTheWholeFrameStretched) {
     for (const auto& size : sizes) {
       XResizeWindow(display_, w, size[0], size[1]);
       XFlush(display_);
-      ASSERT_TRUE(WaitForSize(w, size[0], size[1])) << size[0] << " x " << size[1];
+      ASSERT_TRUE(WaitForSizeAndFrames(w, size[0], size[1])) << size[0] << " x " << size[1];
       const Picture resized = Grab(w);
       ASSERT_EQ(resized.width, size[0]);
       EXPECT_LT(MeanGridDifference(resized, original), 1.5)
@@ -368,10 +362,10 @@ TEST_F(WindowFaultsTest, RapidResizesDownToOnePixelKeepTheRunAlive) {
   }
   XResizeWindow(display_, w, 1, 1);
   XFlush(display_);
-  ASSERT_TRUE(WaitForSize(w, 1, 1));
+  ASSERT_TRUE(WaitForSizeAndFrames(w, 1, 1));
   XResizeWindow(display_, w, kClientWidth, kClientHeight);
   XFlush(display_);
-  ASSERT_TRUE(WaitForSize(w, kClientWidth, kClientHeight));
+  ASSERT_TRUE(WaitForSizeAndFrames(w, kClientWidth, kClientHeight));
   EXPECT_GT(MeanBrightness(Grab(w)), 20) << "nothing drawn after the resizes";
   SendCloseRequest(w);
   const RunResult r = run.Wait(15);

@@ -160,12 +160,7 @@ TEST_F(WindowManagerTest, EnlargedWindowShowsNoWhiteBeforeTheNextFrame) {
 
     XResizeWindow(display_, w, start.width, start.height);
     XFlush(display_);
-    XWindowAttributes back{};
-    for (int i = 0; i < 500 && (back.width != start.width || back.height != start.height); ++i) {
-      usleep(10 * 1000);
-      XGetWindowAttributes(display_, w, &back);
-    }
-    ASSERT_EQ(back.width, start.width);
+    ASSERT_TRUE(WaitForSize(w, start.width, start.height, 5)) << "the window kept its new size";
     ASSERT_TRUE(WaitForAFrame(w, 15)) << "nothing drawn after the window was made small again";
   }
   SendCloseRequest(w);

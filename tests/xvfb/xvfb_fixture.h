@@ -206,6 +206,19 @@ class XvfbFixture : public ::testing::Test {
     return image;
   }
 
+  // Waits until the window has the size; false when it has not within
+  // `seconds`.
+  bool WaitForSize(Window w, int width, int height, double seconds) {
+    for (int i = 0; i < static_cast<int>(seconds * 50); ++i) {
+      XWindowAttributes a{};
+      if (XGetWindowAttributes(display_, w, &a) != 0 && a.width == width && a.height == height) {
+        return true;
+      }
+      usleep(20 * 1000);
+    }
+    return false;
+  }
+
   // Waits until the window shows a drawn frame: some pixels not black.
   bool WaitForAFrame(Window w, double seconds) {
     for (int i = 0; i < static_cast<int>(seconds * 20); ++i) {
