@@ -47,10 +47,17 @@ TEST_F(ProgressFileTest, GrowsWhileTheRunGoesOn) {
   ProgramRun run(PELTO_PROGRAM_PATH, {{"PELTO_VIDEO", "headless"}, {"PELTO_PROGRESS", progress}},
                  PELTO_ASSETS_DIR);
   ASSERT_TRUE(run.started());
-  // Truncated at start: the old contents are gone before the first present.
+  // The count, or -1 while the file holds anything but one decimal line:
+  // the old contents before the viewer has emptied the file, or a line
+  // caught half-written. Truncated at start, the old, longer contents leave
+  // no tail behind the count.
   auto count = [&] {
     const std::string text = ReadFile(progress);
-    return text.empty() || text.back() != '\n' ? -1L : std::stol(text);
+    if (text.size() < 2 || text.back() != '\n') return -1L;
+    for (std::size_t i = 0; i + 1 < text.size(); ++i) {
+      if (text[i] < '0' || text[i] > '9') return -1L;
+    }
+    return std::stol(text);
   };
   const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
   long first = -1;
