@@ -1,7 +1,9 @@
 // The thread's message queue. Posted messages come out in the order they
 // were posted; WM_QUIT is not a queued message but a flag, reported only when
 // no posted message matches, so everything posted before PostQuitMessage is
-// still delivered. Sent messages call the window procedure directly.
+// still delivered; WM_PAINT is not queued either, and comes last, for a
+// window with something to paint (win32/window_paint.cpp). Sent messages
+// call the window procedure directly.
 #include <ctime>
 
 #include "win32/frame_counter.h"
@@ -91,7 +93,7 @@ bool WindowSystem::TakeMatching(MSG* msg, HWND hwnd, UINT filter_min, UINT filte
     if (remove) quit_pending_ = false;
     return true;
   }
-  return false;
+  return InRange(WM_PAINT, filter_min, filter_max) && TakePaint(msg, hwnd);
 }
 
 BOOL WindowSystem::PeekMessage(MSG* msg, HWND hwnd, UINT filter_min, UINT filter_max, UINT remove) {
@@ -108,6 +110,7 @@ BOOL WindowSystem::GetMessage(MSG* msg, HWND hwnd, UINT filter_min, UINT filter_
     if (TakeMatching(msg, hwnd, filter_min, filter_max, true)) {
       return msg->message == WM_QUIT ? 0 : 1;
     }
+    if (InvalidateForNextFrame()) continue;
     if (backend_ != nullptr) {
       backend_->WaitForEvents(kWaitSliceMs);
     } else {
@@ -161,6 +164,7 @@ void WindowSystem::OnResized(HWND hwnd, int client_width, int client_height, boo
   record->minimized = minimized;
   PostMessage(hwnd, WM_SIZE, minimized ? kSizeMinimized : kSizeRestored,
               PackWords(client_width, client_height));
+  if (!minimized) InvalidateClient(hwnd);
 }
 
 void WindowSystem::OnMoved(HWND hwnd, int client_x, int client_y) {

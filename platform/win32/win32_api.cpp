@@ -20,6 +20,29 @@ ATOM WINAPI RegisterClassExA(const WNDCLASSEXA* lpwcx) {
   return lpwcx != nullptr ? WindowSystem::Get().RegisterClass(*lpwcx) : 0;
 }
 
+// The same class without the small icon.
+ATOM WINAPI RegisterClassA(const WNDCLASSA* lpWndClass) {
+  if (lpWndClass == nullptr) return 0;
+  WNDCLASSEXA wc{};
+  wc.cbSize = sizeof(wc);
+  wc.style = lpWndClass->style;
+  wc.lpfnWndProc = lpWndClass->lpfnWndProc;
+  wc.cbClsExtra = lpWndClass->cbClsExtra;
+  wc.cbWndExtra = lpWndClass->cbWndExtra;
+  wc.hInstance = lpWndClass->hInstance;
+  wc.hIcon = lpWndClass->hIcon;
+  wc.hCursor = lpWndClass->hCursor;
+  wc.hbrBackground = lpWndClass->hbrBackground;
+  wc.lpszMenuName = lpWndClass->lpszMenuName;
+  wc.lpszClassName = lpWndClass->lpszClassName;
+  return WindowSystem::Get().RegisterClass(wc);
+}
+
+// Every class belongs to the program itself, so the instance names no other.
+BOOL WINAPI UnregisterClassA(LPCSTR lpClassName, HINSTANCE) {
+  return WindowSystem::Get().UnregisterClass(lpClassName);
+}
+
 HWND WINAPI CreateWindowExA(DWORD dwExStyle, LPCSTR lpClassName, LPCSTR lpWindowName, DWORD dwStyle,
                             int X, int Y, int nWidth, int nHeight, HWND hWndParent, HMENU hMenu,
                             HINSTANCE hInstance, LPVOID lpParam) {
@@ -29,13 +52,6 @@ HWND WINAPI CreateWindowExA(DWORD dwExStyle, LPCSTR lpClassName, LPCSTR lpWindow
 
 BOOL WINAPI ShowWindow(HWND hWnd, int nCmdShow) {
   return WindowSystem::Get().ShowWindow(hWnd, nCmdShow);
-}
-
-// No WM_PAINT is ever pending: the device draws the client area itself.
-BOOL WINAPI UpdateWindow(HWND hWnd) {
-  return hWnd != pelto::platform::DesktopWindowHandle() && WindowSystem::Get().IsWindow(hWnd)
-             ? TRUE
-             : FALSE;
 }
 
 BOOL WINAPI DestroyWindow(HWND hWnd) { return WindowSystem::Get().DestroyWindow(hWnd); }
@@ -85,8 +101,24 @@ LRESULT WINAPI SendMessageA(HWND hWnd, UINT Msg, WPARAM wParam, LPARAM lParam) {
 void WINAPI PostQuitMessage(int nExitCode) { WindowSystem::Get().PostQuitMessage(nExitCode); }
 
 LRESULT WINAPI DefWindowProcA(HWND hWnd, UINT Msg, WPARAM, LPARAM) {
-  if (Msg == WM_CLOSE) DestroyWindow(hWnd);
-  return 0;
+  switch (Msg) {
+    case WM_CLOSE:
+      DestroyWindow(hWnd);
+      return 0;
+    case WM_PAINT: {
+      // Validates what waited; nothing is drawn.
+      PAINTSTRUCT paint;
+      if (BeginPaint(hWnd, &paint) != nullptr) EndPaint(hWnd, &paint);
+      return 0;
+    }
+    case WM_ERASEBKGND:
+      // The class's brush would fill the client area; the Direct3D device
+      // draws all of it, so nothing is filled, but the answer is Windows':
+      // erased where the class has a brush.
+      return WindowSystem::Get().ClassBackground(hWnd) != nullptr ? 1 : 0;
+    default:
+      return 0;
+  }
 }
 
 SHORT WINAPI GetAsyncKeyState(int vKey) {

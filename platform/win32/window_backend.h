@@ -26,6 +26,9 @@ class BackendEvents {
   virtual void OnMoved(HWND hwnd, int client_x, int client_y) = 0;
   // Keys held while the window had the focus are released.
   virtual void OnFocusLost(HWND hwnd) = 0;
+  // What the window showed was lost (uncovered, or the display forgot it):
+  // its client area is to be painted again.
+  virtual void OnExposed(HWND hwnd) = 0;
 
  protected:
   ~BackendEvents() = default;

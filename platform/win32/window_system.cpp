@@ -1,7 +1,8 @@
 // Window classes and windows. What Windows does that is left out: child
-// windows, menus, painting (no WM_PAINT is generated; the Direct3D device
-// draws the client area), non-client messages, and window positions chosen
-// by CW_USEDEFAULT (they become (0, 0) and 640 x 480).
+// windows, menus, GDI drawing (the Direct3D device draws the client area;
+// painting is only the WM_PAINT messages, win32/window_paint.cpp),
+// non-client messages, and window positions chosen by CW_USEDEFAULT (they
+// become (0, 0) and 640 x 480).
 #include "win32/window_system.h"
 
 #include <strings.h>
@@ -40,15 +41,35 @@ ATOM WindowSystem::RegisterClass(const WNDCLASSEXA& wc) {
     return 0;
   }
   if (FindClass(wc.lpszClassName) != nullptr) return 0;  // already registered
-  if (classes_.size() >= 0x3FFF) return 0;               // atoms run out, as on Windows
   WindowClassRecord record;
-  record.atom = static_cast<ATOM>(kFirstClassAtom + classes_.size());
+  record.atom = FreeClassAtom();
+  if (record.atom == 0) return 0;  // atoms run out, as on Windows
   record.name = wc.lpszClassName;
   record.proc = wc.lpfnWndProc;
   record.style = wc.style;
   record.instance = wc.hInstance;
+  record.background = wc.hbrBackground;
   classes_.push_back(record);
   return record.atom;
+}
+
+ATOM WindowSystem::FreeClassAtom() const {
+  for (ATOM atom = kFirstClassAtom; atom != 0; ++atom) {  // ends where ATOM wraps to 0
+    bool used = false;
+    for (const WindowClassRecord& record : classes_) used = used || record.atom == atom;
+    if (!used) return atom;
+  }
+  return 0;
+}
+
+BOOL WindowSystem::UnregisterClass(LPCSTR class_name) {
+  const WindowClassRecord* window_class = FindClass(class_name);
+  if (window_class == nullptr) return FALSE;
+  for (const auto& [hwnd, record] : windows_) {
+    if (record.class_atom == window_class->atom) return FALSE;
+  }
+  classes_.erase(classes_.begin() + (window_class - classes_.data()));
+  return TRUE;
 }
 
 const WindowClassRecord* WindowSystem::FindClass(LPCSTR class_name) const {
@@ -99,6 +120,7 @@ HWND WindowSystem::CreateWindow(DWORD ex_style, LPCSTR class_name, LPCSTR title,
     return nullptr;
   }
   WindowRecord& record = windows_[hwnd];
+  record.class_atom = window_class->atom;
   record.proc = window_class->proc;
   record.style = style & ~static_cast<DWORD>(WS_VISIBLE);
 
@@ -133,6 +155,7 @@ BOOL WindowSystem::ShowWindow(HWND hwnd, int show_cmd) {
     record->visible = visible;
     backend_->SetVisible(hwnd, visible);
     SendMessage(hwnd, WM_SHOWWINDOW, visible ? TRUE : FALSE, 0);
+    if (visible && IsWindow(hwnd)) InvalidateClient(hwnd);  // a window that shows is painted
   }
   if (show_cmd == SW_MINIMIZE || show_cmd == SW_SHOWMINIMIZED) backend_->Minimize(hwnd);
   return was_visible ? TRUE : FALSE;
@@ -147,6 +170,7 @@ BOOL WindowSystem::DestroyWindow(HWND hwnd) {
   SendMessage(hwnd, WM_DESTROY, 0, 0);
   backend_->CloseWindow(hwnd);
   windows_.erase(hwnd);
+  updates_.Forget(hwnd);
   return TRUE;
 }
 
@@ -162,6 +186,26 @@ BOOL WindowSystem::GetClientRect(HWND hwnd, RECT* rect) {
   backend_->GetClientSize(hwnd, &width, &height);
   *rect = RECT{0, 0, width, height};
   return TRUE;
+}
+
+bool WindowSystem::IsVisible(HWND hwnd) {
+  const WindowRecord* record = Find(hwnd);
+  return record != nullptr && record->visible;
+}
+
+std::vector<HWND> WindowSystem::Windows() const {
+  std::vector<HWND> handles;
+  for (const auto& [hwnd, record] : windows_) handles.push_back(hwnd);
+  return handles;
+}
+
+HBRUSH WindowSystem::ClassBackground(HWND hwnd) {
+  const WindowRecord* record = Find(hwnd);
+  if (record == nullptr) return nullptr;
+  for (const WindowClassRecord& window_class : classes_) {
+    if (window_class.atom == record->class_atom) return window_class.background;
+  }
+  return nullptr;
 }
 
 BOOL WindowSystem::GetWindowRect(HWND hwnd, RECT* rect) {

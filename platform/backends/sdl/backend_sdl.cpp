@@ -483,6 +483,9 @@ class SdlBackend final : public WindowBackend {
       case SDL_WINDOWEVENT_FOCUS_LOST:
         events.OnFocusLost(hwnd);
         break;
+      case SDL_WINDOWEVENT_EXPOSED:
+        events.OnExposed(hwnd);
+        break;
       default:
         break;
     }
