@@ -19,6 +19,7 @@ namespace {
 using pelto::platform::WindowParams;
 
 std::optional<WindowParams> g_first_window;  // what the backend was started for
+std::vector<HWND> g_exposures;               // what the next PumpEvents reports as exposed
 
 class RecordsBackend final : public pelto::platform::WindowBackend {
  public:
@@ -34,7 +35,10 @@ class RecordsBackend final : public pelto::platform::WindowBackend {
     *height = pelto::platform::kRecordedClientHeight;
   }
   void GetWindowRect(HWND hwnd, RECT* rect) override { *rect = windows_.WindowRect(hwnd); }
-  void PumpEvents(pelto::platform::BackendEvents&) override {}
+  void PumpEvents(pelto::platform::BackendEvents& events) override {
+    for (HWND hwnd : g_exposures) events.OnExposed(hwnd);
+    g_exposures.clear();
+  }
   void WaitForEvents(int) override {}
   std::unique_ptr<pelto::platform::GlSurface> CreateGlSurface(HWND, std::string* error) override {
     *error = "no GL here";
@@ -312,6 +316,201 @@ TEST_F(MessageQueueTest, SignalQuitRequestBecomesQuitMessage) {
   EXPECT_EQ(msg.message, static_cast<UINT>(WM_USER));  // what was posted still comes first
   EXPECT_EQ(GetMessageA(&msg, nullptr, 0, 0), 0);
   EXPECT_FALSE(PeekMessageA(&msg, nullptr, 0, 0, PM_NOREMOVE));  // one request, one quit
+}
+
+// Painting: WM_PAINT is made, not queued, for a visible window with
+// something to paint, after every posted message and the quit, and until
+// the update region is validated.
+class PaintTest : public MessageQueueTest {
+ protected:
+  // A shown window whose first paint is done.
+  HWND Painted() {
+    HWND hwnd = Create();
+    if (hwnd == nullptr) return nullptr;
+    ShowWindow(hwnd, SW_SHOW);
+    ValidateRect(hwnd, nullptr);
+    g_seen.clear();
+    return hwnd;
+  }
+
+  static bool PaintWaits(HWND hwnd) {
+    MSG msg{};
+    return PeekMessage(&msg, hwnd, 0, 0, PM_NOREMOVE) && msg.message == WM_PAINT &&
+           msg.hwnd == hwnd;
+  }
+
+  static RECT UpdateRect(HWND hwnd) {
+    RECT rect{-1, -1, -1, -1};
+    GetUpdateRect(hwnd, &rect, FALSE);
+    return rect;
+  }
+};
+
+bool SameRect(const RECT& a, const RECT& b) {
+  return a.left == b.left && a.top == b.top && a.right == b.right && a.bottom == b.bottom;
+}
+
+TEST_F(PaintTest, AShownWindowIsPaintedUntilThePaintValidatesIt) {
+  HWND hwnd = Create();
+  ASSERT_NE(hwnd, nullptr);
+  EXPECT_FALSE(PaintWaits(hwnd));  // hidden: nothing to paint
+  ShowWindow(hwnd, SW_SHOW);
+  MSG msg{};
+  ASSERT_TRUE(PeekMessage(&msg, nullptr, 0, 0, PM_REMOVE));
+  EXPECT_EQ(msg.message, static_cast<UINT>(WM_PAINT));
+  EXPECT_EQ(msg.hwnd, hwnd);
+  EXPECT_TRUE(PaintWaits(hwnd));  // taking the message does not validate
+  g_seen.clear();
+  DispatchMessage(&msg);  // the procedure leaves it to DefWindowProc, which validates
+  ASSERT_FALSE(g_seen.empty());
+  EXPECT_EQ(g_seen[0].message, static_cast<UINT>(WM_PAINT));
+  EXPECT_FALSE(PeekMessage(&msg, nullptr, 0, 0, PM_NOREMOVE));
+}
+
+TEST_F(PaintTest, PostedMessagesAndTheQuitComeBeforeThePaint) {
+  HWND hwnd = Create();
+  ASSERT_NE(hwnd, nullptr);
+  ShowWindow(hwnd, SW_SHOW);
+  PostMessage(hwnd, WM_USER + 1, 0, 0);
+  PostQuitMessage(4);
+  MSG msg{};
+  ASSERT_EQ(GetMessage(&msg, nullptr, 0, 0), 1);
+  EXPECT_EQ(msg.message, static_cast<UINT>(WM_USER + 1));
+  EXPECT_EQ(GetMessage(&msg, nullptr, 0, 0), 0);
+  EXPECT_EQ(msg.wParam, 4u);
+  ASSERT_EQ(GetMessage(&msg, nullptr, 0, 0), 1);
+  EXPECT_EQ(msg.message, static_cast<UINT>(WM_PAINT));
+  // Filters: another window's, the thread's, or a range without WM_PAINT get none.
+  HWND other = Create();
+  ASSERT_NE(other, nullptr);
+  EXPECT_FALSE(PeekMessage(&msg, other, 0, 0, PM_NOREMOVE));
+  EXPECT_FALSE(
+      PeekMessage(&msg, reinterpret_cast<HWND>(static_cast<std::intptr_t>(-1)), 0, 0, PM_NOREMOVE));
+  EXPECT_FALSE(PeekMessage(&msg, nullptr, WM_KEYDOWN, WM_KEYUP, PM_NOREMOVE));
+  EXPECT_TRUE(PeekMessage(&msg, nullptr, WM_PAINT, WM_PAINT, PM_NOREMOVE));
+}
+
+TEST_F(PaintTest, InvalidatedRectanglesAddUpAndBeginPaintTakesThem) {
+  HWND hwnd = Painted();
+  ASSERT_NE(hwnd, nullptr);
+  EXPECT_FALSE(PaintWaits(hwnd));
+  EXPECT_EQ(GetUpdateRect(hwnd, nullptr, FALSE), FALSE);
+  const RECT a{10, 10, 20, 20}, b{30, 5, 40, 15};
+  ASSERT_TRUE(InvalidateRect(hwnd, &a, FALSE));
+  ASSERT_TRUE(InvalidateRect(hwnd, &b, FALSE));
+  EXPECT_TRUE(PaintWaits(hwnd));
+  EXPECT_TRUE(SameRect(UpdateRect(hwnd), RECT{10, 5, 40, 20}));  // the bounding box
+
+  PAINTSTRUCT paint{};
+  const HDC dc = BeginPaint(hwnd, &paint);
+  EXPECT_NE(dc, nullptr);
+  EXPECT_EQ(paint.hdc, dc);
+  EXPECT_TRUE(SameRect(paint.rcPaint, RECT{10, 5, 40, 20}));
+  EXPECT_FALSE(paint.fErase);  // no erase was asked for
+  EXPECT_FALSE(PaintWaits(hwnd));
+  EXPECT_TRUE(EndPaint(hwnd, &paint));
+
+  // Clipped to the client area (624 x 441); outside it, nothing waits.
+  const RECT over_edge{600, 400, 700, 500}, outside{700, 0, 800, 10};
+  InvalidateRect(hwnd, &outside, FALSE);
+  EXPECT_FALSE(PaintWaits(hwnd));
+  InvalidateRect(hwnd, &over_edge, FALSE);
+  EXPECT_TRUE(SameRect(UpdateRect(hwnd), RECT{600, 400, 624, 441}));
+  EXPECT_FALSE(InvalidateRect(reinterpret_cast<HWND>(0x1234), nullptr, FALSE));
+}
+
+TEST_F(PaintTest, ValidateRectTakesOutWhatLeavesARectangle) {
+  HWND hwnd = Painted();
+  ASSERT_NE(hwnd, nullptr);
+  InvalidateRect(hwnd, nullptr, FALSE);  // the whole client area
+  EXPECT_TRUE(SameRect(UpdateRect(hwnd), RECT{0, 0, 624, 441}));
+  const RECT top{0, 0, 624, 100}, hole{100, 200, 200, 300}, left{0, 0, 50, 441};
+  ValidateRect(hwnd, &top);
+  EXPECT_TRUE(SameRect(UpdateRect(hwnd), RECT{0, 100, 624, 441}));
+  ValidateRect(hwnd, &hole);  // what is left is no rectangle: the region stays
+  EXPECT_TRUE(SameRect(UpdateRect(hwnd), RECT{0, 100, 624, 441}));
+  ValidateRect(hwnd, &left);
+  EXPECT_TRUE(SameRect(UpdateRect(hwnd), RECT{50, 100, 624, 441}));
+  const RECT rest{50, 100, 624, 441};
+  ValidateRect(hwnd, &rest);
+  EXPECT_FALSE(PaintWaits(hwnd));
+}
+
+TEST_F(PaintTest, AnEraseIsSentToTheProcedureByBeginPaint) {
+  HWND hwnd = Painted();
+  ASSERT_NE(hwnd, nullptr);
+  InvalidateRect(hwnd, nullptr, TRUE);
+  PAINTSTRUCT paint{};
+  ASSERT_NE(BeginPaint(hwnd, &paint), nullptr);
+  EndPaint(hwnd, &paint);
+  ASSERT_EQ(g_seen.size(), 1u);
+  EXPECT_EQ(g_seen[0].message, static_cast<UINT>(WM_ERASEBKGND));
+  EXPECT_TRUE(paint.fErase);  // the class has no brush: DefWindowProc erased nothing
+
+  // With a brush DefWindowProc answers that it erased.
+  WNDCLASSEX wc{};
+  wc.cbSize = sizeof(wc);
+  wc.lpfnWndProc = RecordingProc;
+  wc.hbrBackground = static_cast<HBRUSH>(GetStockObject(BLACK_BRUSH));
+  wc.lpszClassName = "Paint_Test_Brush";
+  ASSERT_NE(RegisterClassEx(&wc), 0);
+  HWND brushed = CreateWindowEx(0, "Paint_Test_Brush", "Test window", WS_VISIBLE, 0, 0, 640, 480,
+                                nullptr, nullptr, nullptr, nullptr);
+  ASSERT_NE(brushed, nullptr);
+  windows_.push_back(brushed);
+  ASSERT_NE(BeginPaint(brushed, &paint), nullptr);
+  EXPECT_FALSE(paint.fErase);
+  EXPECT_EQ(BeginPaint(reinterpret_cast<HWND>(0x1234), &paint), nullptr);
+}
+
+TEST_F(PaintTest, UpdateWindowPaintsAtOnceWhenSomethingWaits) {
+  HWND hwnd = Painted();
+  ASSERT_NE(hwnd, nullptr);
+  EXPECT_TRUE(UpdateWindow(hwnd));
+  EXPECT_TRUE(g_seen.empty());  // nothing waited
+  InvalidateRect(hwnd, nullptr, FALSE);
+  EXPECT_TRUE(UpdateWindow(hwnd));
+  ASSERT_FALSE(g_seen.empty());
+  EXPECT_EQ(g_seen[0].message, static_cast<UINT>(WM_PAINT));
+  EXPECT_FALSE(PaintWaits(hwnd));  // DefWindowProc's paint validated
+  EXPECT_FALSE(UpdateWindow(reinterpret_cast<HWND>(0x1234)));
+}
+
+TEST_F(PaintTest, AnExposedWindowIsPaintedAgainAndADestroyedOneNever) {
+  HWND hwnd = Painted();
+  ASSERT_NE(hwnd, nullptr);
+  g_exposures.push_back(hwnd);
+  EXPECT_TRUE(PaintWaits(hwnd));  // the look pumps the backend's events
+  EXPECT_TRUE(SameRect(UpdateRect(hwnd), RECT{0, 0, 624, 441}));
+  DestroyWindow(hwnd);
+  MSG msg{};
+  EXPECT_FALSE(PeekMessage(&msg, nullptr, 0, 0, PM_NOREMOVE));
+  g_exposures.push_back(hwnd);  // an event for a window already gone changes nothing
+  EXPECT_FALSE(PeekMessage(&msg, nullptr, 0, 0, PM_NOREMOVE));
+}
+
+// The generic names are the A functions: a plain WNDCLASS, CreateWindow
+// without an extended style, and UnregisterClass.
+TEST_F(MessageQueueTest, PlainClassesRegisterAndUnregister) {
+  WNDCLASS wc{};
+  wc.lpfnWndProc = RecordingProc;
+  wc.hInstance = GetModuleHandle(nullptr);
+  wc.lpszClassName = "Plain_Class";
+  const ATOM atom = RegisterClass(&wc);
+  ASSERT_NE(atom, 0);
+  EXPECT_EQ(RegisterClass(&wc), 0);  // already there
+  HWND hwnd = CreateWindow("Plain_Class", "Test window", WS_OVERLAPPEDWINDOW, 0, 0, 640, 480,
+                           nullptr, nullptr, wc.hInstance, nullptr);
+  ASSERT_NE(hwnd, nullptr);
+  EXPECT_FALSE(UnregisterClass("Plain_Class", wc.hInstance));  // a window of it exists
+  DestroyWindow(hwnd);
+  EXPECT_TRUE(UnregisterClass("plain_class", wc.hInstance));
+  EXPECT_FALSE(UnregisterClass("Plain_Class", wc.hInstance));
+  EXPECT_EQ(CreateWindow("Plain_Class", "x", 0, 0, 0, 1, 1, nullptr, nullptr, nullptr, nullptr),
+            nullptr);
+  EXPECT_EQ(RegisterClass(&wc), atom);  // the freed atom is the lowest free one again
+  EXPECT_TRUE(UnregisterClass(MAKEINTATOM(atom), nullptr));
+  EXPECT_EQ(RegisterClass(nullptr), 0);
 }
 
 }  // namespace
