@@ -47,6 +47,8 @@ class KeyState {
   // order: a key-down at the first frame of each range and a key-up at the
   // frame after it, unless another range holds the key on.
   std::vector<ScriptedKeyMessage> TakeScriptMessages(long frame);
+  // Whether the script has key messages not yet handed out.
+  bool ScriptMessagesLeft() const { return next_script_message_ < script_messages_.size(); }
 
  private:
   struct Key {

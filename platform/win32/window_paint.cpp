@@ -28,18 +28,19 @@ bool WindowSystem::TakePaint(MSG* msg, HWND hwnd) {
   return false;
 }
 
-// A program that draws only when told to paint, run for PELTO_FRAMES
-// frames, would wait for good after its first frame where nothing uncovers
-// or resizes its window (headless, nothing does). So when GetMessageA has
-// nothing to hand out, the run asks the visible windows for the next frame:
-// their client areas wait to be painted again. Once for each present, so a
-// program that paints without presenting is waited on, not spun; the run's
-// last present posts the quit.
+// A program that draws only when told to paint would wait for good after
+// its first frame where nothing uncovers or resizes its window (headless,
+// nothing does), and a run scripted by frames (PELTO_FRAMES, PELTO_KEYS)
+// would never reach its next frame. So while such a script has frames to
+// go, a GetMessageA with nothing to hand out asks the visible windows for
+// the next frame: their client areas wait to be painted again. Once for
+// each present, so a program that paints without presenting is waited on,
+// not spun; the run's last present posts the quit.
 bool WindowSystem::InvalidateForNextFrame() {
   const std::optional<long>& frames = CurrentSettings().frames;
-  if (!frames) return false;
   const long presented = PresentedFramesSoFar();
-  if (presented >= *frames || presented == frames_when_invalidated_) return false;
+  const bool frames_to_go = (frames && presented < *frames) || keys_.ScriptMessagesLeft();
+  if (!frames_to_go || presented == frames_when_invalidated_) return false;
   frames_when_invalidated_ = presented;
   bool any = false;
   for (const auto& [hwnd, record] : windows_) {
