@@ -106,3 +106,24 @@ D3DXMATRIX* WINAPI D3DXMatrixOrthoOffCenterLH(D3DXMATRIX* pOut, FLOAT l, FLOAT r
   pOut->_44 = 1.0f;
   return pOut;
 }
+
+FLOAT WINAPI D3DXVec3Length(CONST D3DXVECTOR3* pV) { return std::sqrt(Dot(*pV, *pV)); }
+
+D3DXVECTOR3* WINAPI D3DXVec3TransformCoord(D3DXVECTOR3* pOut, CONST D3DXVECTOR3* pV,
+                                           CONST D3DXMATRIX* pM) {
+  const D3DXVECTOR3 v = *pV;  // pOut may alias pV
+  const float x = v.x * pM->_11 + v.y * pM->_21 + v.z * pM->_31 + pM->_41;
+  const float y = v.x * pM->_12 + v.y * pM->_22 + v.z * pM->_32 + pM->_42;
+  const float z = v.x * pM->_13 + v.y * pM->_23 + v.z * pM->_33 + pM->_43;
+  const float w = v.x * pM->_14 + v.y * pM->_24 + v.z * pM->_34 + pM->_44;
+  *pOut = D3DXVECTOR3(x / w, y / w, z / w);
+  return pOut;
+}
+
+D3DXMATRIX* WINAPI D3DXMatrixTranspose(D3DXMATRIX* pOut, CONST D3DXMATRIX* pM) {
+  D3DMATRIX t;
+  for (int i = 0; i < 4; ++i)
+    for (int j = 0; j < 4; ++j) t.m[i][j] = pM->m[j][i];
+  *static_cast<D3DMATRIX*>(pOut) = t;  // pOut may alias pM
+  return pOut;
+}

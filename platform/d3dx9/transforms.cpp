@@ -56,6 +56,26 @@ D3DXMATRIX* WINAPI D3DXMatrixRotationZ(D3DXMATRIX* pOut, FLOAT Angle) {
   return pOut;
 }
 
+D3DXMATRIX* WINAPI D3DXMatrixRotationAxis(D3DXMATRIX* pOut, CONST D3DXVECTOR3* pV, FLOAT Angle) {
+  D3DXVECTOR3 axis;
+  D3DXVec3Normalize(&axis, pV);
+  const float x = axis.x, y = axis.y, z = axis.z;
+  const float c = std::cos(Angle);
+  const float s = std::sin(Angle);
+  const float t = 1.0f - c;
+  Identity(pOut);
+  pOut->_11 = t * x * x + c;
+  pOut->_12 = t * x * y + s * z;
+  pOut->_13 = t * x * z - s * y;
+  pOut->_21 = t * x * y - s * z;
+  pOut->_22 = t * y * y + c;
+  pOut->_23 = t * y * z + s * x;
+  pOut->_31 = t * x * z + s * y;
+  pOut->_32 = t * y * z - s * x;
+  pOut->_33 = t * z * z + c;
+  return pOut;
+}
+
 D3DXMATRIX* WINAPI D3DXMatrixRotationYawPitchRoll(D3DXMATRIX* pOut, FLOAT Yaw, FLOAT Pitch,
                                                   FLOAT Roll) {
   D3DXMATRIX roll, pitch, yaw;

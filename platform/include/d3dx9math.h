@@ -249,11 +249,28 @@ D3DXMATRIX* WINAPI D3DXMatrixOrthoOffCenterLH(D3DXMATRIX* pOut, FLOAT l, FLOAT r
                                               FLOAT zn, FLOAT zf);
 D3DXVECTOR3* WINAPI D3DXVec3Normalize(D3DXVECTOR3* pOut, CONST D3DXVECTOR3* pV);
 
+inline FLOAT D3DXVec3Dot(CONST D3DXVECTOR3* pV1, CONST D3DXVECTOR3* pV2) {
+  return pV1->x * pV2->x + pV1->y * pV2->y + pV1->z * pV2->z;
+}
+inline D3DXVECTOR3* D3DXVec3Cross(D3DXVECTOR3* pOut, CONST D3DXVECTOR3* pV1,
+                                  CONST D3DXVECTOR3* pV2) {
+  *pOut = D3DXVECTOR3(pV1->y * pV2->z - pV1->z * pV2->y, pV1->z * pV2->x - pV1->x * pV2->z,
+                      pV1->x * pV2->y - pV1->y * pV2->x);  // pOut may alias an input
+  return pOut;
+}
+FLOAT WINAPI D3DXVec3Length(CONST D3DXVECTOR3* pV);
+// (x, y, z, 1) * M, divided by its w.
+D3DXVECTOR3* WINAPI D3DXVec3TransformCoord(D3DXVECTOR3* pOut, CONST D3DXVECTOR3* pV,
+                                           CONST D3DXMATRIX* pM);
+D3DXMATRIX* WINAPI D3DXMatrixTranspose(D3DXMATRIX* pOut, CONST D3DXMATRIX* pM);
+
 // Rotations by an angle in radians, clockwise looking along the axis
 // towards the origin (left-handed).
 D3DXMATRIX* WINAPI D3DXMatrixRotationX(D3DXMATRIX* pOut, FLOAT Angle);
 D3DXMATRIX* WINAPI D3DXMatrixRotationY(D3DXMATRIX* pOut, FLOAT Angle);
 D3DXMATRIX* WINAPI D3DXMatrixRotationZ(D3DXMATRIX* pOut, FLOAT Angle);
+// About an axis through the origin (normalised here), by the same rule.
+D3DXMATRIX* WINAPI D3DXMatrixRotationAxis(D3DXMATRIX* pOut, CONST D3DXVECTOR3* pV, FLOAT Angle);
 // Roll about z first, then pitch about x, then yaw about y.
 D3DXMATRIX* WINAPI D3DXMatrixRotationYawPitchRoll(D3DXMATRIX* pOut, FLOAT Yaw, FLOAT Pitch,
                                                   FLOAT Roll);

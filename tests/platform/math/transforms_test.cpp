@@ -73,6 +73,46 @@ TEST(TransformsTest, YawPitchRollRollsThenPitchesThenYaws) {
   for (int i = 0; i < 16; ++i) EXPECT_NEAR(alone.m[i / 4][i % 4], axis.m[i / 4][i % 4], 1e-6f);
 }
 
+// An axis is normalised first; about z it is RotationZ, and a third of a
+// turn about (1, 1, 1) takes x to y, y to z and z to x.
+TEST(TransformsTest, RotationAboutAnAxis) {
+  D3DXMATRIX m, z;
+  const D3DXVECTOR3 long_z(0, 0, 2), diagonal(1, 1, 1);
+  EXPECT_EQ(D3DXMatrixRotationAxis(&m, &long_z, 0.7f), &m);
+  D3DXMatrixRotationZ(&z, 0.7f);
+  for (int i = 0; i < 16; ++i) EXPECT_NEAR(m.m[i / 4][i % 4], z.m[i / 4][i % 4], 1e-6f);
+  D3DXMatrixRotationAxis(&m, &diagonal, 2 * D3DX_PI / 3);
+  ExpectPoint(Apply(D3DXVECTOR3(1, 0, 0), m), 0, 1, 0);
+  ExpectPoint(Apply(D3DXVECTOR3(0, 1, 0), m), 0, 0, 1);
+  ExpectPoint(Apply(D3DXVECTOR3(0, 0, 1), m), 1, 0, 0);
+}
+
+TEST(TransformsTest, VectorHelpersAndTranspose) {
+  const D3DXVECTOR3 a(1, 2, 3), b(4, 5, 6);
+  EXPECT_EQ(D3DXVec3Dot(&a, &b), 32.0f);
+  D3DXVECTOR3 c;
+  EXPECT_EQ(D3DXVec3Cross(&c, &a, &b), &c);
+  EXPECT_TRUE(c == D3DXVECTOR3(-3, 6, -3));
+  const D3DXVECTOR3 x(1, 0, 0), y(0, 1, 0);
+  D3DXVec3Cross(&c, &x, &y);
+  EXPECT_TRUE(c == D3DXVECTOR3(0, 0, 1));
+  const D3DXVECTOR3 v345(3, 4, 0);
+  EXPECT_FLOAT_EQ(D3DXVec3Length(&v345), 5.0f);
+
+  // A perspective divides by w: z = 2 under a projection with w = z.
+  D3DXMATRIX p;
+  D3DXMatrixPerspectiveFovLH(&p, D3DX_PI / 2, 1.0f, 1.0f, 3.0f);
+  D3DXVECTOR3 point(1, 1, 2);
+  EXPECT_EQ(D3DXVec3TransformCoord(&point, &point, &p), &point);  // in place
+  ExpectPoint(point, 0.5f, 0.5f, 0.75f);                          // (1.5 * 2 - 1.5) / 2
+
+  D3DXMATRIX m(1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16);
+  D3DXMatrixTranspose(&m, &m);
+  EXPECT_EQ(m._12, 5.0f);
+  EXPECT_EQ(m._41, 4.0f);
+  EXPECT_EQ(m._33, 11.0f);
+}
+
 TEST(TransformsTest, TranslationAndScaling) {
   D3DXMATRIX m;
   EXPECT_EQ(D3DXMatrixTranslation(&m, 1, -2, 3), &m);
