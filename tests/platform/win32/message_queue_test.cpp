@@ -20,6 +20,11 @@ using pelto::platform::WindowParams;
 
 std::optional<WindowParams> g_first_window;  // what the backend was started for
 std::vector<HWND> g_exposures;               // what the next PumpEvents reports as exposed
+struct Resize {
+  HWND hwnd;
+  bool minimized;
+};
+std::vector<Resize> g_resizes;  // and as resized to 624 x 441, or minimised
 
 class RecordsBackend final : public pelto::platform::WindowBackend {
  public:
@@ -38,6 +43,11 @@ class RecordsBackend final : public pelto::platform::WindowBackend {
   void PumpEvents(pelto::platform::BackendEvents& events) override {
     for (HWND hwnd : g_exposures) events.OnExposed(hwnd);
     g_exposures.clear();
+    for (const Resize& resize : g_resizes) {
+      events.OnResized(resize.hwnd, resize.minimized ? 0 : 624, resize.minimized ? 0 : 441,
+                       resize.minimized);
+    }
+    g_resizes.clear();
   }
   void WaitForEvents(int) override {}
   std::unique_ptr<pelto::platform::GlSurface> CreateGlSurface(HWND, std::string* error) override {
@@ -487,6 +497,22 @@ TEST_F(PaintTest, AnExposedWindowIsPaintedAgainAndADestroyedOneNever) {
   EXPECT_FALSE(PeekMessage(&msg, nullptr, 0, 0, PM_NOREMOVE));
   g_exposures.push_back(hwnd);  // an event for a window already gone changes nothing
   EXPECT_FALSE(PeekMessage(&msg, nullptr, 0, 0, PM_NOREMOVE));
+}
+
+TEST_F(PaintTest, AResizedWindowIsPaintedAfterItsSizeMessageButAMinimisedOneIsNot) {
+  HWND hwnd = Painted();
+  ASSERT_NE(hwnd, nullptr);
+  g_resizes.push_back({hwnd, true});
+  MSG msg{};
+  ASSERT_TRUE(PeekMessage(&msg, nullptr, 0, 0, PM_REMOVE));
+  EXPECT_EQ(msg.message, static_cast<UINT>(WM_SIZE));
+  EXPECT_FALSE(PaintWaits(hwnd));
+  g_resizes.push_back({hwnd, false});
+  ASSERT_TRUE(PeekMessage(&msg, nullptr, 0, 0, PM_REMOVE));
+  EXPECT_EQ(msg.message, static_cast<UINT>(WM_SIZE));
+  EXPECT_EQ(LOWORD(msg.lParam), 624);
+  EXPECT_TRUE(PaintWaits(hwnd));
+  EXPECT_TRUE(SameRect(UpdateRect(hwnd), RECT{0, 0, 624, 441}));
 }
 
 // The generic names are the A functions: a plain WNDCLASS, CreateWindow
