@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Builds the browser version into build-web/ (or WEB_BUILD_DIR): index.html
 # and what it loads (pelto.js, pelto.wasm, pelto.data), and build-web/site/,
-# which holds exactly what a web server must serve. The same viewer
+# which holds exactly what a web server must serve, under hashed names. The same viewer
 # sources, with the platform on WebGL 2 and the page's canvas, compiled by
 # Debian's emscripten. libpng and zlib are compiled to WebAssembly from
 # Debian's source packages, fetched once into build-web/third_party/ through
@@ -100,12 +100,9 @@ emcmake cmake -S "$root" -B "$out" -G Ninja -DCMAKE_BUILD_TYPE=Release \
   -DPNG_PNG_INCLUDE_DIR="$prefix/include" -DPNG_LIBRARY="$prefix/lib/libpng16.a" >/dev/null
 cmake --build "$out" -j"$jobs"
 
-# The folder to deploy: the files the build lists in site_files.txt.
+# The folder to deploy: the files the build lists in site_files.txt, all
+# but index.html under names that carry their content's hash, with gzip and
+# brotli copies beside them (web/make_site.py).
 site=$out/site
-rm -rf "$site"
-mkdir -p "$site"
-while IFS= read -r file; do
-  [[ -n $file ]] || continue
-  cp "$out/$file" "$site/$file"
-done <"$out/site_files.txt"
+python3 "$root/web/make_site.py" "$out" "$site" >/dev/null
 echo "Built $site/ (serve it: scripts/serve-web.sh)" >&2

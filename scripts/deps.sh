@@ -17,7 +17,8 @@ test_packages=("${run_packages[@]}" libgtest-dev libgmock-dev libbenchmark-dev
   mingw-w64 g++-mingw-w64-x86-64 clang-format git ninja-build desktop-file-utils)
 # wine64 runs 64-bit programs; wine is the launcher. No 32-bit Wine is needed.
 wine_packages=(wine wine64 xvfb xauth xdotool x11-utils)
-web_packages=(emscripten binaryen node-acorn dpkg-dev cmake ninja-build python3 make)
+# brotli: the site's compressed copies beside gzip's.
+web_packages=(emscripten binaryen node-acorn dpkg-dev cmake ninja-build python3 make brotli)
 web_test_packages=("${web_packages[@]}" chromium)
 
 case "${1:-run}" in
