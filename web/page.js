@@ -1,13 +1,28 @@
 // The page around the program: fits the canvas to the viewport (its drawing
 // buffer is its CSS box in device pixels, which the program reads as its
-// client area), says what is happening (loading, "click or tap to steer",
-// the run's end), shows the on-screen keys, and puts every failure in one
-// message panel: a bad query, no WebGL 2, a file that did not load, a page
-// opened from a file, the program's abort, a lost WebGL context.
+// client area), says what is happening (loading with its bytes, "click or
+// tap to steer", the run's end) on the page, in the title and to screen
+// readers, shows the on-screen keys, puts the run's map in the address, and
+// puts every failure in one message panel: a bad query, no WebGL 2, a file
+// that did not load or compile, a page opened from a file, the program's
+// abort, a lost WebGL context. A data file the program could not use is a
+// notice: the run goes on without it.
 (function () {
   var kAspectWidth = 624;  // the client area of a 640 x 480 desktop window
   var kAspectHeight = 441;
-  var kFiles = ['pelto.wasm', 'pelto.data'];
+  var kWasm = 'pelto.wasm';
+  var kData = 'pelto.data';
+  var kFiles = [kWasm, kData];
+  // The sizes as served, written in by the site's build (web/make_site.py).
+  var kProgramBytes = (+'@size:pelto.wasm@') + (+'@size:pelto.data@');
+  var kTitle = 'Pelto D3D test';
+  var kStateWords = { loading: 'loading', running: 'running', ended: 'ended', failed: 'error' };
+  var kSaid = { loading: 'Loading the viewer.', running: 'The viewer is running.',
+                ended: 'The run has ended.' };
+
+  // Without its helpers the page cannot run: the page's own notice says so.
+  if (typeof peltoQuery === 'undefined' || typeof peltoControls === 'undefined') return;
+  document.documentElement.classList.add('started');
 
   function byId(id) { return document.getElementById(id); }
   var canvas = byId('canvas');
@@ -19,12 +34,24 @@
   var message = byId('message');
   var toggle = byId('show-controls');
   var pads = [byId('move-pad'), byId('action-pad')];
+  var copyLink = byId('copy-link');
+  var fullScreen = byId('full-screen');
 
   // loading -> running -> ended, or failed from any of them.
-  var state = 'loading';
+  var state;
+  function setState(next) {
+    state = next;
+    document.title = kTitle + ': ' + kStateWords[next];
+    if (kSaid[next]) byId('announce').textContent = kSaid[next];
+    if (next === 'ended' || next === 'failed') {
+      pads.forEach(function (pad) { pad.hidden = true; });
+      toggle.disabled = true;
+    }
+  }
+  setState('loading');
 
   function showMessage(title, text, offerReload) {
-    state = 'failed';
+    setState('failed');
     loading.hidden = true;
     hint.hidden = true;
     ended.hidden = true;
@@ -32,13 +59,15 @@
     byId('message-text').textContent = text;
     byId('message-reload').hidden = !offerReload;
     message.hidden = false;
-    pads.forEach(function (pad) { pad.hidden = true; });
-    document.title = 'pelto: error';
   }
-  // A bad setting: one line on the console and the page, and no run.
+  // A bad setting: one line on the console and the page, no run, and a way
+  // to the page without settings.
   function refuse(line) {
     canvas.hidden = true;
     showMessage('This run cannot start', line, false);
+    var plain = byId('message-plain');
+    plain.href = window.location.pathname;
+    plain.hidden = false;
     console.error(line);
   }
 
@@ -47,22 +76,31 @@
   });
 
   // The canvas fills as much of the stage as keeps its shape, in whole
-  // device pixels. Once the run is over the drawing buffer keeps its size
-  // (a new size would clear the last frame) and only the CSS box follows.
+  // device pixels, and the stage's row shrinks to it, so that no empty band
+  // lies between the canvas and what follows (the page centres the rows).
+  // Once the run is over the drawing buffer keeps its size (a new size would
+  // clear the last frame) and only the CSS box follows.
   function fit() {
     var ratio = window.devicePixelRatio || 1;
+    document.body.style.removeProperty('--stage-height');
     var width = Math.min(stage.clientWidth, stage.clientHeight * kAspectWidth / kAspectHeight);
     var pixelWidth = Math.max(1, Math.floor(width * ratio));
     var pixelHeight = Math.max(1, Math.round(pixelWidth * kAspectHeight / kAspectWidth));
     screen.style.width = pixelWidth / ratio + 'px';
     screen.style.height = pixelHeight / ratio + 'px';
+    document.body.style.setProperty('--stage-height', pixelHeight / ratio + 'px');
     if (state === 'loading' || state === 'running') {
       if (canvas.width !== pixelWidth) canvas.width = pixelWidth;
       if (canvas.height !== pixelHeight) canvas.height = pixelHeight;
     }
   }
   window.addEventListener('resize', fit);
-  if (window.ResizeObserver) new ResizeObserver(fit).observe(stage);
+  // The stage's own size follows the canvas; what changes the room it has is
+  // the viewport (above) and the rows around it.
+  if (window.ResizeObserver) {
+    var around = new ResizeObserver(fit);
+    ['header', 'footer'].forEach(function (tag) { around.observe(document.querySelector(tag)); });
+  }
   // A new device pixel ratio (the window moved to another screen, a zoom)
   // need not change any CSS size: watch the ratio itself.
   function watchRatio() {
@@ -87,14 +125,45 @@
   function showControls(shown) {
     pads.forEach(function (pad) { pad.hidden = !shown; });
     toggle.checked = shown;
+    document.body.classList.toggle('with-pads', shown);
+    fit();
   }
   toggle.addEventListener('change', function () { showControls(toggle.checked); });
   showControls(window.matchMedia('(pointer: coarse)').matches);
+
+  // The program's presents, counted where each one copies the back buffer
+  // to the canvas: for the frame counter, and so that a pad's click holds
+  // its key across a whole frame.
+  var presents = 0;
+  var afterPresents = [];
+  function countPresents() {
+    var gl = canvas.getContext('webgl2');
+    if (!gl) return;
+    var blit = gl.blitFramebuffer;
+    gl.blitFramebuffer = function () {
+      presents += 1;
+      var due = afterPresents.filter(function (wait) { return wait.at <= presents; });
+      afterPresents = afterPresents.filter(function (wait) { return wait.at > presents; });
+      var result = blit.apply(gl, arguments);
+      due.forEach(function (wait) { wait.then(); });
+      return result;
+    };
+  }
+  function waitPresents(count, then) {
+    if (state !== 'running') then();
+    else afterPresents.push({ at: presents + count, then: then });
+  }
+  function flushPresentWaits() {
+    var waits = afterPresents;
+    afterPresents = [];
+    waits.forEach(function (wait) { wait.then(); });
+  }
+
   var releaseControls = peltoControls(document, function (virtualKey, down) {
     if (state === 'running' && window.Module && Module._pelto_web_key) {
       Module._pelto_web_key(virtualKey, down ? 1 : 0);
     }
-  });
+  }, waitPresents);
 
   if (window.location.protocol === 'file:') {
     showMessage('Serve this page over HTTP',
@@ -108,6 +177,98 @@
   if (query.error) {
     refuse(query.error);
     return;
+  }
+  if (query.ignored.length > 0) {
+    console.warn('pelto: ignored ' + query.ignored.map(function (name) {
+      return '"' + peltoQuery.echo(name) + '"';
+    }).join(', ') + ': not settings of this page (time, frames, keys, stats)');
+  }
+  // The map is the clock's seconds at the start: without time= the page
+  // takes them itself, so that the address can carry them once the run goes.
+  var mapInQuery = query.settings.PELTO_TIME !== undefined;
+  if (!mapInQuery) query.settings.PELTO_TIME = String(Math.floor(Date.now() / 1000));
+  function putMapInAddress() {
+    if (mapInQuery || !window.history.replaceState) return;
+    var params = new URLSearchParams(window.location.search);
+    params.set('time', query.settings.PELTO_TIME);
+    window.history.replaceState(window.history.state, '',
+                                window.location.pathname + '?' + params + window.location.hash);
+  }
+  copyLink.addEventListener('click', function () {
+    var said = byId('link-said');
+    var link = window.location.href;
+    said.hidden = false;
+    var copied = navigator.clipboard && navigator.clipboard.writeText(link);
+    Promise.resolve(copied ? copied : Promise.reject()).then(function () {
+      said.textContent = 'Link copied';
+    }, function () {
+      said.textContent = 'Copy this link: ' + link;
+    });
+  });
+
+  // Full screen: the whole page, so that a failure still shows, with the
+  // heading and the legend left out so that the picture takes the screen.
+  if (document.fullscreenEnabled && document.documentElement.requestFullscreen) {
+    fullScreen.hidden = false;
+    fullScreen.addEventListener('click', function () {
+      document.documentElement.requestFullscreen().then(function () { canvas.focus(); },
+                                                        function () {});
+    });
+    byId('leave-full-screen').addEventListener('click', function () {
+      document.exitFullscreen().catch(function () {});
+    });
+    document.addEventListener('fullscreenchange', function () {
+      byId('leave-full-screen').hidden = !document.fullscreenElement;
+      fit();
+    });
+  }
+
+  // With ?stats=1 (or 2) a frame counter over the canvas, as well as the
+  // stats line on the console at the end.
+  var showFrames = query.settings.PELTO_STATS === '1' || query.settings.PELTO_STATS === '2';
+  function startFrameCounter() {
+    var counter = byId('frame-counter');
+    counter.hidden = false;
+    var last = { presents: presents, at: performance.now() };
+    function update() {
+      var now = performance.now();
+      var fps = (presents - last.presents) * 1000 / Math.max(1, now - last.at);
+      counter.textContent = 'frame ' + presents + ' · ' + fps.toFixed(0) + ' fps';
+      last = { presents: presents, at: now };
+      if (state === 'running') setTimeout(update, 500);
+      else counter.textContent = 'frame ' + presents;
+    }
+    update();
+  }
+
+  // Loading: the bytes of the program's files as they arrive (the wasm
+  // counted as it streams into the compiler, the data as the loader reports
+  // it).
+  var arrived = { wasm: 0, data: 0 };
+  function showArrived() {
+    var bytes = arrived.wasm + arrived.data;
+    var kb = function (n) { return Math.round(n / 1000) + ' KB'; };
+    var known = kProgramBytes > 0;
+    byId('loading-progress').value = known ? Math.min(1, bytes / kProgramBytes) : 0;
+    byId('loading-bytes').textContent = known ? kb(bytes) + ' of ' + kb(kProgramBytes) : kb(bytes);
+  }
+  showArrived();
+  function countedBody(response) {
+    var reader = response.body.getReader();
+    return new ReadableStream({
+      pull: function (controller) {
+        return reader.read().then(function (chunk) {
+          if (chunk.done) {
+            controller.close();
+            return;
+          }
+          arrived.wasm += chunk.value.byteLength;
+          showArrived();
+          controller.enqueue(chunk.value);
+        });
+      },
+      cancel: function (reason) { return reader.cancel(reason); },
+    });
   }
 
   function hasWebGl2() {
@@ -133,6 +294,13 @@
     var during = state;
     state = 'failed';
     releaseControls();
+    if (what instanceof WebAssembly.CompileError) {
+      var line = kWasm + ' is not a program this browser can compile: the file is damaged or ' +
+                 'cut short. Reload the page; if this stays, rebuild the site.';
+      showMessage('The program did not compile', line, true);
+      console.error('pelto: ' + line);
+      return;
+    }
     var shown = String(what || 'no reason given');
     if (during !== 'loading') {
       showMessage('The program stopped', shown, true);
@@ -158,48 +326,92 @@
     stopped(event.message || (event.error && String(event.error)));
   });
 
+  // A lost context ends the run (the page sends the program its Esc): the
+  // program's GL objects do not come back with the context, and every call
+  // on them would fail on the console.
   canvas.addEventListener('webglcontextlost', function (event) {
     event.preventDefault();  // so that the browser may give it back
     if (state === 'ended') return;
+    var running = state === 'running';
+    releaseControls();
     showMessage('The graphics context was lost',
                 'The browser took away the page\'s WebGL context (the graphics device was ' +
                 'reset, or other pages needed it). The picture stops here; once the ' +
-                'browser gives the context back, you can start again.', true);
-    releaseControls();
+                'browser gives the context back, reload the page to start again.', true);
+    if (running && Module._pelto_web_key) {
+      Module._pelto_web_key(0x1b, 1);
+      Module._pelto_web_key(0x1b, 0);
+    }
   });
   canvas.addEventListener('webglcontextrestored', function () {
     if (message.hidden) return;
     byId('message-text').textContent =
-        'The browser has given the WebGL context back. Start again to draw a new map.';
+        'The browser has given the WebGL context back. Reload the page to draw a new map.';
   });
+
+  // The program could not use a file of its data (it draws without it).
+  var unusable = [];
+  function unusableFile(path, reason) {
+    unusable.push(path.replace(/^\.\//, '') + ' (' + reason + ')');
+    var notice = byId('notice');
+    notice.textContent = kData + ' did not give the viewer a usable ' + unusable.join(' and ') +
+                         ': the world is drawn without ' + (unusable.length > 1 ? 'them.' : 'it.');
+    notice.hidden = false;
+  }
 
   var lastError = '';
   window.Module = {
     canvas: canvas,
     peltoSettings: query.settings,
     print: function (text) { console.log(text); },
+    setStatus: function (text) {
+      var data = /^Downloading data\.\.\. \((\d+)\/(\d+)\)/.exec(text);
+      if (data) {
+        arrived.data = +data[1];
+        showArrived();
+      }
+    },
+    // The wasm fetched here rather than by the loader, to count its bytes;
+    // still compiled as it streams.
+    instantiateWasm: function (imports, receive) {
+      fetch(kWasm, { credentials: 'same-origin' }).then(function (response) {
+        if (!response.ok) throw new Error(kWasm + ': HTTP ' + response.status);
+        var counted = new Response(countedBody(response),
+                                   { headers: { 'Content-Type': 'application/wasm' } });
+        return WebAssembly.instantiateStreaming(counted, imports);
+      }).then(function (result) {
+        receive(result.instance, result.module);
+      }, stopped);
+      return {};
+    },
     printErr: function (text) {
       var line = peltoQuery.inQueryNames(text, query.settings);
       if (/^pelto: (frames=\d|startup )/.test(line)) {
         console.log(line);  // the stats line
         return;
       }
+      var drawnWithout = /^pelto: (.+?): (.+); drawing without it$/.exec(line);
+      if (drawnWithout) unusableFile(drawnWithout[1], drawnWithout[2]);
       lastError = line;
       // A bad setting's line goes to the console once, from refuse().
       if (!/^pelto: .* is not usable: /.test(line)) console.error(line);
     },
-    onRuntimeInitialized: function () { document.title = 'pelto: running'; },
     // Called by the program when its first frame is on the canvas.
     peltoFirstFrame: function () {
       if (state !== 'loading') return;
-      state = 'running';
+      setState('running');
       loading.hidden = true;
       updateHint();
+      putMapInAddress();
+      copyLink.hidden = false;
+      countPresents();
+      if (showFrames) startFrameCounter();
     },
     onAbort: function (what) { stopped(what); },
     onExit: function (code) {
       window.peltoExitCode = code;
       releaseControls();
+      flushPresentWaits();
       if (state === 'failed') return;
       if (code === 2) {
         refuse(lastError);  // a bad setting: nothing ran
@@ -208,11 +420,10 @@
       } else if (code !== 0) {
         showMessage('The program ended with exit code ' + code, lastError, true);
       } else {
-        state = 'ended';
+        setState('ended');
         loading.hidden = true;
         hint.hidden = true;
         ended.hidden = false;
-        document.title = 'pelto: exit 0';
       }
     },
   };

@@ -1,9 +1,11 @@
 // The page's query is the platform's settings, under the query's names:
 // ?time=T&frames=N&keys=K&stats=1 mean PELTO_TIME, PELTO_FRAMES, PELTO_KEYS
 // and PELTO_STATS. The program checks the values as it does natively; here
-// the page refuses what it cannot hand over unchanged: a parameter it does
-// not know, one given twice, and a value with a character outside printable
-// ASCII (the program's environment holds bytes, and a %00 would end it).
+// the page refuses what it cannot hand over unchanged: one of them given
+// twice, and a value with a character outside printable ASCII (the
+// program's environment holds bytes, and a %00 would end it). A parameter
+// it does not know is left alone (a link may carry a site's own tags), and
+// listed for the page to say so.
 var peltoQuery = (function () {
   var kNames = { time: 'PELTO_TIME', frames: 'PELTO_FRAMES', keys: 'PELTO_KEYS',
                  stats: 'PELTO_STATS' };
@@ -19,15 +21,16 @@ var peltoQuery = (function () {
     return shown.length <= kEchoLength ? shown : shown.slice(0, kEchoLength) + '…';
   }
 
-  // { settings: { PELTO_*: value }, error: one line or null }
+  // { settings: { PELTO_*: value }, error: one line or null,
+  //   ignored: the names it does not know, each once }
   function parse(search) {
     var settings = {};
     var error = null;
+    var ignored = [];
     new URLSearchParams(search).forEach(function (value, key) {
       if (error) return;
       if (!Object.prototype.hasOwnProperty.call(kNames, key)) {
-        error = 'pelto: "' + echo(key) + '" is not a setting of this page (expected time, ' +
-                'frames, keys or stats)';
+        if (ignored.indexOf(key) < 0) ignored.push(key);
       } else if (settings[kNames[key]] !== undefined) {
         error = 'pelto: ' + key + ' is given twice';
       } else if (!kPrintable.test(value)) {
@@ -37,7 +40,7 @@ var peltoQuery = (function () {
         settings[kNames[key]] = value;
       }
     });
-    return { settings: settings, error: error };
+    return { settings: settings, error: error, ignored: error ? [] : ignored };
   }
 
   // The program names the variable and echoes its whole value, and may quote
@@ -53,5 +56,5 @@ var peltoQuery = (function () {
     return line.replace(/"([^"]{65,})"/g, function (quoted, text) { return '"' + echo(text) + '"'; });
   }
 
-  return { parse: parse, inQueryNames: inQueryNames };
+  return { parse: parse, inQueryNames: inQueryNames, echo: echo };
 })();
