@@ -253,23 +253,34 @@
     byId('loading-bytes').textContent = known ? kb(bytes) + ' of ' + kb(kProgramBytes) : kb(bytes);
   }
   showArrived();
+  // The body read as it arrives (whenever the compiler takes it), counted.
   function countedBody(response) {
     var reader = response.body.getReader();
     return new ReadableStream({
-      pull: function (controller) {
-        return reader.read().then(function (chunk) {
-          if (chunk.done) {
-            controller.close();
-            return;
-          }
-          arrived.wasm += chunk.value.byteLength;
-          showArrived();
-          controller.enqueue(chunk.value);
-        });
+      start: function (controller) {
+        function pump() {
+          return reader.read().then(function (chunk) {
+            if (chunk.done) {
+              controller.close();
+              return;
+            }
+            arrived.wasm += chunk.value.byteLength;
+            showArrived();
+            controller.enqueue(chunk.value);
+            return pump();
+          });
+        }
+        return pump().catch(function (error) { controller.error(error); });
       },
-      cancel: function (reason) { return reader.cancel(reason); },
     });
   }
+  // Asked for now (the preload link's request, still arriving), compiled
+  // once the loader is ready.
+  var wasmResponse = fetch(kWasm, { credentials: 'same-origin' }).then(function (response) {
+    if (!response.ok) throw new Error(kWasm + ': HTTP ' + response.status);
+    return new Response(countedBody(response), { headers: { 'Content-Type': 'application/wasm' } });
+  });
+  wasmResponse.catch(function () {});  // said by instantiateWasm
 
   function hasWebGl2() {
     try {
@@ -374,11 +385,8 @@
     // The wasm fetched here rather than by the loader, to count its bytes;
     // still compiled as it streams.
     instantiateWasm: function (imports, receive) {
-      fetch(kWasm, { credentials: 'same-origin' }).then(function (response) {
-        if (!response.ok) throw new Error(kWasm + ': HTTP ' + response.status);
-        var counted = new Response(countedBody(response),
-                                   { headers: { 'Content-Type': 'application/wasm' } });
-        return WebAssembly.instantiateStreaming(counted, imports);
+      wasmResponse.then(function (response) {
+        return WebAssembly.instantiateStreaming(response, imports);
       }).then(function (result) {
         receive(result.instance, result.module);
       }, stopped);

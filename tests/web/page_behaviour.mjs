@@ -1,23 +1,30 @@
 // What the page does for a person, in the system's chromium, headless:
 //   node page_behaviour.mjs URL WEB_DIR
-// - a bad query (a bad or unknown value, a parameter given twice, a
-//   character outside printable ASCII, %00, a long value cut to 64
-//   characters): one line naming the parameter, on the console and in the
-//   message panel, which lies inside a landscape phone's viewport, and no
-//   run;
-// - a file the server does not give (pelto.data, pelto.wasm) is named on
-//   the page; without WebGL 2 the page says so;
+// - a bad query (a bad value, a parameter given twice, a character outside
+//   printable ASCII, %00, a long value cut to 64 characters): one line
+//   naming the parameter, on the console and in the message panel, which
+//   lies inside a landscape phone's viewport and links to the page without
+//   its query, and no run; a name the page does not know runs, with one
+//   console line;
+// - a file the server does not give (pelto.data, pelto.wasm, the page's own
+//   scripts) is named on the page; a data file that does not decode is
+//   named in a notice while the run goes on; a wasm that does not compile
+//   is one readable line naming it; JavaScript off is said; without WebGL 2
+//   the page says so;
 // - the page opened from a file says to serve it;
-// - a normal run logs no console error and has no failed request;
+// - a normal run logs no console error, has no failed request, and its
+//   Content-Security-Policy stops an inline script; the title says the
+//   state in words;
 // - a resized window (or a new device pixel ratio) re-fits the canvas, whose
 //   drawing buffer follows, and the present fills it;
 // - the page keeps only the viewer's keys from the browser: Ctrl and Alt
 //   combinations and Tab reach it, a key released with Ctrl held is
 //   released, and Tab moves the focus off the canvas;
-// - a lost WebGL context is said on the page, and so is its return;
+// - a lost WebGL context is said on the page, and so is its return, in the
+//   words of its button, with no flood of GL errors on the console;
 // - a hidden tab presents no frame, and presents again once shown.
 import { launchBrowser } from './launch_browser.mjs';
-import { canvasFrame, countPresents, sleep, waitForExit, waitForFirstFrame,
+import { canvasFrame, countPresents, plainName, sleep, waitForExit, waitForFirstFrame,
          watchProblems } from './page_helpers.mjs';
 
 const [url, webDir] = process.argv.slice(2);
@@ -56,7 +63,6 @@ async function badQueries(browser) {
     ['keys=right@1%00,left@2', 'pelto: keys="right@1%00,left@2" is not usable: only printable'],
     ['time=1%0A2', 'pelto: time="1%0A2" is not usable: '],
     [`keys=${long}`, `pelto: keys="${'x'.repeat(64)}…" is not usable: `],
-    ['speed=2', 'pelto: "speed" is not a setting of this page'],
     ['frames=5&frames=10', 'pelto: frames is given twice'],
     ['keys=right@1&time=1000&keys=left@2', 'pelto: keys is given twice'],
   ];
@@ -79,30 +85,143 @@ async function badQueries(browser) {
           `?${query}: a value echoed past 64 characters`);
     check(await page.evaluate(() => document.getElementById('canvas').hidden),
           `?${query}: the canvas is still shown`);
+    const plain = await page.evaluate(() => {
+      const link = document.querySelector('#message a[href]');
+      return link && link.offsetParent !== null ? new URL(link.href).href : null;
+    });
+    check(plain === new URL(url).href, `?${query}: the panel offers ${plain}, not the plain page`);
     console.log(`?${query}: ${lines[0]}`);
     await page.close();
   }
 }
 
+// A name in the site, with or without its content hash.
+const siteName = (file) => {
+  const dot = file.lastIndexOf('.');
+  return `${file.slice(0, dot)}(\\.[0-9a-f]{12})?\\${file.slice(dot)}`;
+};
+
+// A page whose requests for the file FILE (by its name without the hash)
+// get answer(request) instead.
+async function pageAnswering(browser, file, answer) {
+  const page = await browser.newPage();
+  await page.setViewport(landscapePhone);
+  await page.setRequestInterception(true);
+  page.on('request', (request) => {
+    if (plainName(request.url()) === file) answer(request);
+    else request.continue();
+  });
+  return page;
+}
+const notFound = (request) => request.respond({ status: 404, contentType: 'text/plain',
+                                                body: 'not here' });
+
 async function missingFiles(browser) {
-  for (const file of ['pelto.data', 'pelto.wasm']) {
-    const page = await browser.newPage();
-    await page.setViewport(landscapePhone);
-    await page.setRequestInterception(true);
-    page.on('request', (request) => {
-      if (new URL(request.url()).pathname.endsWith(`/${file}`)) {
-        request.respond({ status: 404, contentType: 'text/plain', body: 'not here' });
-      } else {
-        request.continue();
-      }
-    });
+  for (const file of ['pelto.data', 'pelto.wasm', 'pelto.js']) {
+    const page = await pageAnswering(browser, file, notFound);
     await page.goto(`${url}?time=1000`);
     const message = await shownMessage(page);
-    check(message.text.includes(`could not load ${file}`) && message.inside,
+    check(new RegExp(`could not load ${siteName(file)}`).test(message.text) && message.inside,
           `${file} missing: the page says "${message.text}" (inside: ${message.inside})`);
     console.log(`${file} missing: ${message.text.split('\n').join(' / ')}`);
     await page.close();
   }
+  // The page's own scripts: whichever is missing, the page says so, and
+  // no "Loading…" stays.
+  for (const file of ['page.js', 'query.js', 'controls.js']) {
+    const page = await pageAnswering(browser, file, notFound);
+    await page.goto(`${url}?time=1000`);
+    await sleep(500);
+    const shown = await page.evaluate(() => {
+      const visible = (element) => element && element.getClientRects().length > 0 &&
+                                   getComputedStyle(element).visibility !== 'hidden';
+      const notice = [...document.querySelectorAll('body *')].find(
+          (element) => visible(element) && /scripts did not load/.test(element.textContent) &&
+                       element.children.length > 0);
+      const box = notice && notice.getBoundingClientRect();
+      return { text: notice ? notice.innerText : '(nothing said)',
+               inside: !!box && box.left >= 0 && box.right <= innerWidth && box.top >= 0 &&
+                       box.bottom <= innerHeight,
+               loading: visible(document.getElementById('loading')) };
+    });
+    check(new RegExp(siteName(file)).test(shown.text) && shown.inside && !shown.loading,
+          `${file} missing: the page says "${shown.text}" (inside: ${shown.inside}, ` +
+          `"Loading…" shown: ${shown.loading})`);
+    console.log(`${file} missing: ${shown.text.split('\n')[0]}`);
+    await page.close();
+  }
+}
+
+// The data answered with as many zero bytes: neither image decodes, the
+// world is drawn without them, and the page names the file.
+async function undecodableData(browser) {
+  const page = await pageAnswering(browser, 'pelto.data', (request) => {
+    fetch(request.url()).then((response) => response.arrayBuffer()).then((body) => {
+      request.respond({ status: 200, contentType: 'application/octet-stream',
+                        body: Buffer.alloc(body.byteLength) });
+    });
+  });
+  await page.goto(`${url}?time=1000`);
+  await waitForFirstFrame(page);
+  const notice = await page.waitForFunction(() => {
+    const shown = [...document.querySelectorAll('[role=status], [role=alert]')].find(
+        (element) => element.offsetParent !== null && /tile\.bmp/.test(element.textContent));
+    return shown && shown.textContent;
+  }, { timeout: 10000 }).then((handle) => handle.jsonValue(), () => '(no notice)');
+  check(new RegExp(`${siteName('pelto.data')}.*tile\\.bmp`).test(notice) && /chara\.png/.test(notice),
+        `a data file that does not decode: the page says "${notice}"`);
+  console.log(`a data file that does not decode: ${notice}`);
+  await page.close();
+}
+
+// A wasm cut short: one line naming the file, not the compiler's own words.
+async function wasmCutShort(browser) {
+  const page = await pageAnswering(browser, 'pelto.wasm', (request) => {
+    fetch(request.url()).then((response) => response.arrayBuffer()).then((body) => {
+      request.respond({ status: 200, contentType: 'application/wasm',
+                        body: Buffer.from(body).subarray(0, 4000) });
+    });
+  });
+  await page.goto(`${url}?time=1000`);
+  const message = await shownMessage(page);
+  const text = await page.evaluate(() => document.getElementById('message-text').innerText);
+  check(new RegExp(siteName('pelto.wasm')).test(text) && !/CompileError|instantiate|@\+/.test(text) &&
+        text.split('\n').filter(Boolean).length === 1 && message.inside,
+        `a wasm cut short: the page says "${message.text}"`);
+  console.log(`a wasm cut short: ${text}`);
+  await page.close();
+}
+
+async function javaScriptOff(browser) {
+  const page = await browser.newPage();
+  await page.setJavaScriptEnabled(false);
+  await page.goto(`${url}?time=1000`);
+  const said = await page.evaluate(() => {
+    const visible = (element) => element.getClientRects().length > 0;
+    return { text: [...document.querySelectorAll('h2')].filter(visible)
+                       .map((element) => element.parentElement.innerText).join(' / '),
+             loading: visible(document.getElementById('loading')) };
+  });
+  check(/JavaScript/.test(said.text) && !/scripts did not load/.test(said.text) && !said.loading,
+        `JavaScript off: the page says "${said.text}" ("Loading…" shown: ${said.loading})`);
+  console.log(`JavaScript off: ${said.text.split('\n')[0]}`);
+  await page.close();
+}
+
+// A name the page does not know does not stop the run: one console line.
+async function unknownNames(browser) {
+  const page = await browser.newPage();
+  const lines = [];
+  page.on('console', (message) => {
+    if (message.text().startsWith('pelto: ')) lines.push(`${message.type()}: ${message.text()}`);
+  });
+  await page.goto(`${url}?Time=1000&utm_source=x&frames=20`);
+  const code = await waitForExit(page);
+  check(code === 0 && lines.length === 1 && /"Time", "utm_source"/.test(lines[0]) &&
+        !lines[0].startsWith('error'),
+        `?Time=1000&utm_source=x: exit code ${code}, console ${JSON.stringify(lines)}`);
+  console.log(`?Time=1000&utm_source=x: exit code ${code}; ${lines[0]}`);
+  await page.close();
 }
 
 async function noWebGl2() {
@@ -137,7 +256,23 @@ async function normalLoad(browser) {
   check(icon === 'inline' || icon.endsWith('HTTP 200'), `the page's icon: ${icon}`);
   check(code === 0 && problems.length === 0,
         `a normal run: exit code ${code}, problems:\n${problems.join('\n')}`);
-  console.log(`a normal run: exit code ${code}, ${problems.length} console errors or failed ` +
+  const problemCount = problems.length;
+  const title = await page.evaluate(() => document.title);
+  check(title === 'Pelto D3D test: ended', `a normal run ended: the title reads "${title}"`);
+  // The policy lets the site's files run, and nothing written into the page.
+  const policy = await page.evaluate(() => new Promise((resolve) => {
+    const violations = [];
+    document.addEventListener('securitypolicyviolation', (event) => {
+      violations.push(event.violatedDirective);
+    });
+    const script = document.createElement('script');
+    script.textContent = 'window.inlineRan = true;';
+    document.body.appendChild(script);
+    setTimeout(() => resolve({ inlineRan: window.inlineRan === true, violations }), 200);
+  }));
+  check(!policy.inlineRan && policy.violations.some((v) => v.startsWith('script-src')),
+        `the page's policy lets an inline script run (${JSON.stringify(policy)})`);
+  console.log(`a normal run: exit code ${code}, ${problemCount} console errors or failed ` +
               `requests; icon ${icon}`);
   await page.close();
 }
@@ -246,6 +381,8 @@ async function browserKeys(browser) {
 
 async function lostContext(browser) {
   const page = await browser.newPage();
+  const glLines = [];
+  page.on('console', (message) => glLines.push(message.text()));
   await page.goto(`${url}?time=1000`);
   await waitForFirstFrame(page);
   await page.evaluate(() => {
@@ -255,11 +392,23 @@ async function lostContext(browser) {
   });
   const lost = await shownMessage(page);
   check(/context was lost/.test(lost.text), `a lost context: the page says "${lost.text}"`);
+  await sleep(500);
   await page.evaluate(() => window.loseContext.restoreContext());
   await page.waitForFunction(() => /given the WebGL context back/.test(
       document.getElementById('message').innerText), { timeout: 10000 }).catch(() => {
     failures.push('a restored context: the page does not say so');
   });
+  await sleep(1500);  // frames the program might still present
+  // What the text asks for is what its button does.
+  const said = await page.evaluate(() => ({
+    text: document.getElementById('message-text').innerText,
+    buttons: [...document.querySelectorAll('#message button')]
+        .filter((button) => !button.hidden).map((button) => button.innerText) }));
+  check(said.buttons.length === 1 && said.text.includes(said.buttons[0]),
+        `a restored context: the page says "${said.text}" beside ${JSON.stringify(said.buttons)}`);
+  const flood = glLines.filter((line) => /INVALID_|GL_INVALID|WebGL:/.test(line));
+  check(flood.length === 0, `a restored context: ${flood.length} GL lines on the console, ` +
+        `the first "${flood[0]}"`);
   console.log(`a lost context: ${lost.text.split('\n')[0]}`);
   await page.close();
 }
@@ -301,7 +450,11 @@ async function scenario(name, run) {
 const browser = await launchBrowser();
 try {
   await scenario('bad queries', () => badQueries(browser));
+  await scenario('unknown names', () => unknownNames(browser));
   await scenario('missing files', () => missingFiles(browser));
+  await scenario('a data file that does not decode', () => undecodableData(browser));
+  await scenario('a wasm cut short', () => wasmCutShort(browser));
+  await scenario('JavaScript off', () => javaScriptOff(browser));
   await scenario('opened from a file', () => openedFromFile(browser));
   await scenario('a normal run', () => normalLoad(browser));
   await scenario('resized', () => resized(browser));

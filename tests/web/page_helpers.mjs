@@ -8,7 +8,8 @@ export const sleep = (ms) => new Promise((resolve) => setTimeout(resolve, ms));
 // The first frame is on the canvas: the page stops saying "Loading…".
 export async function waitForFirstFrame(page) {
   await page.waitForFunction(() => document.getElementById('loading')?.hidden !== false &&
-                                   document.title === 'pelto: running', { timeout: 30000 });
+                                   document.title === 'Pelto D3D test: running',
+                             { timeout: 30000 });
   await sleep(100);  // a page that says nothing of loading has drawn a frame by now
 }
 
@@ -24,6 +25,32 @@ export async function canvasFrame(page) {
     return { data: canvas.toDataURL('image/png'), width: canvas.width, height: canvas.height };
   });
   return { png: Buffer.from(data.split(',')[1], 'base64'), width, height };
+}
+
+// The fraction of pixels that differ by more than 8/255 in a channel
+// between two frames of the same size (PNG bytes), worked out in the page.
+export async function differingFraction(page, first, second) {
+  return page.evaluate(async (a, b) => {
+    const pixels = async (data) => {
+      const image = new Image();
+      image.src = `data:image/png;base64,${data}`;
+      await image.decode();
+      const canvas = document.createElement('canvas');
+      canvas.width = image.width;
+      canvas.height = image.height;
+      const context = canvas.getContext('2d');
+      context.drawImage(image, 0, 0);
+      return context.getImageData(0, 0, image.width, image.height).data;
+    };
+    const [p, q] = [await pixels(a), await pixels(b)];
+    if (p.length !== q.length) return 1;
+    let differing = 0;
+    for (let i = 0; i < p.length; i += 4) {
+      if (Math.abs(p[i] - q[i]) > 8 || Math.abs(p[i + 1] - q[i + 1]) > 8 ||
+          Math.abs(p[i + 2] - q[i + 2]) > 8) ++differing;
+    }
+    return differing / (p.length / 4);
+  }, first.toString('base64'), second.toString('base64'));
 }
 
 // Saves the canvas as PATH.png with its size in PATH.size ("WxH").
@@ -46,6 +73,11 @@ export async function countPresents(page) {
     };
   });
 }
+
+// A site file's name without its content hash: pelto.0123456789ab.wasm is
+// pelto.wasm.
+export const plainName = (url) => new URL(url).pathname.replace(/.*\//, '')
+    .replace(/\.[0-9a-f]{12}(\.\w+)$/, '$1');
 
 // Collects console errors and failed requests of a page.
 export function watchProblems(page) {

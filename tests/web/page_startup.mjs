@@ -126,7 +126,8 @@ async function check(browser) {
                              { timeout: 30000, polling: 100 }).catch(() => {});
   const probe = await page.evaluate(() => ({ ...window.peltoProbe, code: window.peltoExitCode }));
   const resources = await page.evaluate(() => performance.getEntriesByType('resource').map(
-    (entry) => ({ file: entry.name.replace(/.*\//, ''), start: entry.startTime, end: entry.responseEnd })));
+    (entry) => ({ file: entry.name.replace(/.*\//, '').replace(/\.[0-9a-f]{12}(\.\w+)$/, '$1'),
+                 start: entry.startTime, end: entry.responseEnd })));
   await page.close();
   const problems = [];
   if (probe.code !== 0) {
