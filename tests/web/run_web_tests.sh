@@ -14,9 +14,13 @@
 #   the canvas has the focus and does nothing while it has not, Esc ends the
 #   run with exit code 0 and the canvas keeps the last frame;
 # - the page's behaviour (page_behaviour.mjs): bad queries and failures in a
-#   visible message panel, the browser's own keys, a lost context, a hidden tab.
-# - the deployable folder: site/ holds what the build lists, and
-#   scripts/serve-web.sh serves it and nothing else of the build tree;
+#   visible message panel, the browser's own keys, a lost context, a hidden tab;
+# - what the page offers people (page_people.mjs): the map in the address,
+#   the pads by action, the layouts, loading, full screen, the frame counter;
+# - the deployable folder: site/ holds what the build lists, under hashed
+#   names with compressed copies, and scripts/serve-web.sh serves it and
+#   nothing else of the build tree, with its cache headers and encodings; a
+#   rebuilt site is never run half old and half new (page_versions.mjs);
 # - the page's query parser (query_test.mjs) and the Asyncify list's
 #   derivation (asyncify_only_test.py), no browser;
 # - start-up (page_startup.mjs): pelto.wasm and pelto.data fetched once,
@@ -65,6 +69,16 @@ for _ in $(seq 100); do
 done
 [[ -n $port ]] || { echo "the page server did not start" >&2; cat "$scratch/server.log" >&2; exit 1; }
 url=http://127.0.0.1:$port/index.html
+
+# A second server on the same port: one line that says so, exit 1.
+set +e
+busy=$(WEB_BUILD_DIR=$web "$root/scripts/serve-web.sh" "$port" 2>&1)
+busy_status=$?
+set -e
+if [[ $busy_status -ne 1 || $(echo "$busy" | wc -l) -ne 1 || $busy != *"port $port"*"in use"* ]]; then
+  echo "FAIL: a busy port: exit $busy_status, said: $busy" >&2
+  exit 1
+fi
 
 failures=0
 fail() {
@@ -125,24 +139,22 @@ else
 fi
 
 node "$here/page_behaviour.mjs" "$url" "$web/site" || fail "the page's behaviour"
+node "$here/page_people.mjs" "$url" || fail "what the page offers people"
+node "$here/page_versions.mjs" "$web" "$root" || fail "a rebuilt site runs old and new files together"
 
-# The site folder holds what the build lists, and the server serves that
-# folder only: a file of the build tree beside it is not found.
-listed=$(sort "$web/site_files.txt" | grep -v '^$')
-present=$(cd "$web/site" && find . -type f | sed 's|^\./||' | sort)
+# The site folder holds what the build lists (all but index.html as
+# NAME.HASH.EXT, each with its .gz and .br where they are smaller), and the
+# server serves that folder only, with the headers that go with the names.
+listed=$(sed -E 's/\.([a-z]+)$/.HASH.\1/; s/^index\.HASH\.html$/index.html/' "$web/site_files.txt" |
+  grep -v '^$' | sort)
+present=$(cd "$web/site" && ls | grep -v -E '\.(gz|br)$' | sed -E 's/\.[0-9a-f]{12}\./.HASH./' | sort)
 [[ $listed == "$present" ]] ||
   fail "site/ holds $(echo $present) where the build lists $(echo $listed)"
-for path in index.html CMakeCache.txt build.ninja site_files.txt; do
-  status=$(python3 -c 'import sys, urllib.request, urllib.error
-try:
-    print(urllib.request.urlopen(sys.argv[1]).status)
-except urllib.error.HTTPError as error:
-    print(error.code)' "http://127.0.0.1:$port/$path")
-  expected=404
-  [[ $path == index.html ]] && expected=200
-  [[ $status == "$expected" ]] || fail "the server answers $status for /$path (expected $expected)"
+for file in $(cd "$web/site" && ls | grep -v -E '\.(gz|br)$'); do
+  [[ -f $web/site/$file.gz ]] || fail "site/ has no $file.gz"
 done
-echo "The server serves site/ only: $(echo $present)"
+python3 "$here/server_check.py" "http://127.0.0.1:$port" "$web/site" || fail "the page server"
+echo "The server serves site/ only: $(cd "$web/site" && ls | grep -v -E '\.(gz|br)$' | tr '\n' ' ')"
 
 # Start-up: the files fetched once and early, start-up and every present
 # handing the time back to the browser.
