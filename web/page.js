@@ -59,6 +59,7 @@
     byId('message-text').textContent = text;
     byId('message-reload').hidden = !offerReload;
     message.hidden = false;
+    fullScreen.hidden = true;
   }
   // A bad setting: one line on the console and the page, no run, and a way
   // to the page without settings.

@@ -33,7 +33,7 @@ web=$(cd "${1:-$root/build-web}" && pwd)
 native=$(cd "${2:-$root/build}" && pwd)
 
 "$root/scripts/deps.sh" web-test
-if [[ ! -f $web/site/index.html || ! -f $web/site/pelto.wasm ]]; then
+if [[ ! -f $web/site/index.html ]] || ! compgen -G "$web/site/pelto.*.wasm" >/dev/null; then
   echo "no browser build in $web (run scripts/build-web.sh)" >&2
   exit 1
 fi
