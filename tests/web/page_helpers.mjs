@@ -8,7 +8,7 @@ export const sleep = (ms) => new Promise((resolve) => setTimeout(resolve, ms));
 // The first frame is on the canvas: the page stops saying "Loading…".
 export async function waitForFirstFrame(page) {
   await page.waitForFunction(() => document.getElementById('loading')?.hidden !== false &&
-                                   document.title === 'Pelto D3D test: running',
+                                   performance.getEntriesByName('pelto-first-frame').length > 0,
                              { timeout: 30000 });
   await sleep(100);  // a page that says nothing of loading has drawn a frame by now
 }
