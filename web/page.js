@@ -140,6 +140,7 @@
   function countPresents() {
     var gl = canvas.getContext('webgl2');
     if (!gl) return;
+    presents = 1;  // the first frame, presented before the program said so
     var blit = gl.blitFramebuffer;
     gl.blitFramebuffer = function () {
       presents += 1;
@@ -271,7 +272,7 @@
             return pump();
           });
         }
-        return pump().catch(function (error) { controller.error(error); });
+        pump().catch(function (error) { controller.error(error); });
       },
     });
   }
