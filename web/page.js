@@ -196,16 +196,19 @@
     window.history.replaceState(window.history.state, '',
                                 window.location.pathname + '?' + params + window.location.hash);
   }
+  // Said over the canvas, not in the footer: a footer that grew would
+  // resize the canvas while the program draws.
   copyLink.addEventListener('click', function () {
     var said = byId('link-said');
     var link = window.location.href;
-    said.hidden = false;
     var copied = navigator.clipboard && navigator.clipboard.writeText(link);
     Promise.resolve(copied ? copied : Promise.reject()).then(function () {
       said.textContent = 'Link copied';
+      setTimeout(function () { said.hidden = true; }, 2000);
     }, function () {
       said.textContent = 'Copy this link: ' + link;
     });
+    said.hidden = false;
   });
 
   // Full screen: the whole page, so that a failure still shows, with the
@@ -413,7 +416,7 @@
       loading.hidden = true;
       updateHint();
       putMapInAddress();
-      copyLink.hidden = false;
+      copyLink.disabled = false;
       countPresents();
       if (showFrames) startFrameCounter();
     },
