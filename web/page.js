@@ -311,8 +311,13 @@
     state = 'failed';
     releaseControls();
     if (what instanceof WebAssembly.CompileError) {
-      var line = kWasm + ' is not a program this browser can compile: the file is damaged or ' +
-                 'cut short. Reload the page; if this stays, rebuild the site.';
+      // A policy that refuses WebAssembly (a server's stricter header) says
+      // so, naming the policy; anything else is the file.
+      var line = /Content.Security.Policy/i.test(what.message)
+          ? kWasm + ' was not compiled: a Content-Security-Policy of the page or its server ' +
+            'does not allow WebAssembly (\'wasm-unsafe-eval\').'
+          : kWasm + ' is not a program this browser can compile: the file is damaged or ' +
+            'cut short. Reload the page; if this stays, rebuild the site.';
       showMessage('The program did not compile', line, true);
       console.error('pelto: ' + line);
       return;
