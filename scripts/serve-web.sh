@@ -14,4 +14,4 @@ if [[ ! -f $site/index.html ]]; then
   exit 1
 fi
 command -v python3 >/dev/null || { echo "python3 is needed: apt-get install -y python3" >&2; exit 1; }
-exec python3 -u "$root/scripts/serve_web.py" "$site" "$@"
+exec python3 -u "$root/scripts/serve_web.py" --site "$site" "$@"

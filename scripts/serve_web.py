@@ -1,6 +1,6 @@
 #!/usr/bin/env python3
 """Serves one folder, the browser build's site/, as a static host would:
-    serve_web.py SITE_DIR [--host ADDR] [PORT]
+    serve_web.py --site SITE_DIR [--host ADDR] [PORT]
 - only files inside SITE_DIR (no listing, no path outside it, no dot-files);
 - names that carry a content hash (NAME.HASH.EXT, web/make_site.py) are sent
   as immutable for a year; anything else (index.html) is revalidated on every
@@ -109,14 +109,16 @@ class SiteHandler(http.server.BaseHTTPRequestHandler):
 
 def main():
     parser = argparse.ArgumentParser(prog='scripts/serve-web.sh',
-                                     description='Serves the browser build\'s site/ folder.')
-    parser.add_argument('site')
+                                     usage='scripts/serve-web.sh [--host ADDR] [PORT]',
+                                     description='Serves the browser build\'s site/ folder '
+                                                 '(WEB_BUILD_DIR/site, default build-web/site).')
+    parser.add_argument('--site', required=True, help=argparse.SUPPRESS)
     parser.add_argument('--host', default='127.0.0.1',
                         help='the address to listen on (default 127.0.0.1: this machine only; '
                              '0.0.0.0 or :: for every network)')
     parser.add_argument('port', nargs='?', type=int, default=8000,
                         help='the port (default 8000; 0: any free one)')
-    args = parser.parse_args()
+    args = parser.parse_intermixed_args()
     SiteHandler.site = os.path.realpath(args.site)
 
     class Server(http.server.ThreadingHTTPServer):

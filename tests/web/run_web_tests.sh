@@ -79,6 +79,26 @@ if [[ $busy_status -ne 1 || $(echo "$busy" | wc -l) -ne 1 || $busy != *"port $po
   echo "FAIL: a busy port: exit $busy_status, said: $busy" >&2
   exit 1
 fi
+# --host ADDR binds that address only (127.0.0.2: another loopback address).
+WEB_BUILD_DIR=$web "$root/scripts/serve-web.sh" --host 127.0.0.2 0 >"$scratch/host.log" 2>&1 &
+host_server=$!
+host_port=
+for _ in $(seq 100); do
+  host_port=$(sed -n 's/.* port \([0-9][0-9]*\).*/\1/p' "$scratch/host.log" | head -n1)
+  [[ -n $host_port ]] && break
+  sleep 0.1
+done
+answers=$(python3 -c 'import sys, urllib.request
+for host in sys.argv[2:]:
+    try:
+        print(host, urllib.request.urlopen(f"http://{host}:{sys.argv[1]}/", timeout=10).status)
+    except OSError:
+        print(host, "refused")' "${host_port:-0}" 127.0.0.2 127.0.0.1)
+kill "$host_server" 2>/dev/null
+if [[ $answers != $'127.0.0.2 200\n127.0.0.1 refused' ]]; then
+  echo "FAIL: serve-web.sh --host 127.0.0.2: $(echo $answers) ($(cat "$scratch/host.log"))" >&2
+  exit 1
+fi
 
 failures=0
 fail() {
