@@ -216,7 +216,10 @@ async function unknownNames(browser) {
     if (message.text().startsWith('pelto: ')) lines.push(`${message.type()}: ${message.text()}`);
   });
   await page.goto(`${url}?Time=1000&utm_source=x&frames=20`);
-  const code = await waitForExit(page);
+  await page.waitForFunction(() => window.peltoExitCode !== undefined ||
+                                   document.getElementById('message')?.hidden === false,
+                             { timeout: 60000 });
+  const code = await page.evaluate(() => window.peltoExitCode);
   check(code === 0 && lines.length === 1 && /"Time", "utm_source"/.test(lines[0]) &&
         !lines[0].startsWith('error'),
         `?Time=1000&utm_source=x: exit code ${code}, console ${JSON.stringify(lines)}`);
