@@ -60,6 +60,7 @@
     byId('message-reload').hidden = !offerReload;
     message.hidden = false;
     fullScreen.hidden = true;
+    copyLink.hidden = true;
   }
   // A bad setting: one line on the console and the page, no run, and a way
   // to the page without settings.
