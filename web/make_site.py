@@ -7,6 +7,9 @@ the SHA-256 of what is written. A name another file mentions is rewritten
 there to the hashed name before that file is hashed, so a file's hash covers
 every file it pulls in: a rebuilt page.js or pelto.wasm gives index.html new
 names, and a browser never runs a new file beside an old one it cached.
+The page's text files go without their comments and spare whitespace
+(JavaScript through Emscripten's own whitespace minifier, the pass emcc
+gives pelto.js), so that they weigh what they do, not what their notes do.
 A file may hold @size:NAME@, which becomes NAME's size in bytes as served.
 Beside each file goes NAME.gz (gzip -9) and, where the brotli tool is
 installed, NAME.br, for a server to send to a client that takes them; each
@@ -37,11 +40,39 @@ def is_text(name):
     return name.endswith(('.html', '.js', '.css'))
 
 
+def js_minifier():
+    # emcc's folder holds tools/acorn-optimizer.js; Debian's acorn for it.
+    emcc = shutil.which('emcc')
+    tool = emcc and os.path.join(os.path.dirname(os.path.realpath(emcc)), 'tools',
+                                 'acorn-optimizer.js')
+    return tool if tool and os.path.isfile(tool) and shutil.which('node') else None
+
+
+def minified(name, text, build):
+    if name.endswith('.css'):
+        text = re.sub(r'/\*.*?\*/', '', text, flags=re.S)
+        text = re.sub(r'\s*([{};,>])\s*', r'\1', text)  # the page's CSS has no strings there
+        return re.sub(r':\s+', ':', text).strip() + '\n'
+    if name.endswith('.html'):
+        text = re.sub(r'<!--.*?-->', '', text, flags=re.S)
+        return re.sub(r'\n\s*\n', '\n', text)
+    tool = js_minifier()
+    if not tool:
+        return text
+    env = dict(os.environ)
+    env['NODE_PATH'] = '/usr/share/nodejs' + (':' + env['NODE_PATH'] if env.get('NODE_PATH')
+                                              else '')
+    return subprocess.run(['node', tool, os.path.join(build, name), 'minifyWhitespace'],
+                          check=True, stdout=subprocess.PIPE, env=env).stdout.decode('utf-8')
+
+
 def make_site(build, site, names):
     contents = {}
     for name in names:
         with open(os.path.join(build, name), 'rb') as f:
             contents[name] = f.read()
+        if is_text(name):
+            contents[name] = minified(name, contents[name].decode('utf-8'), build).encode('utf-8')
     # Who mentions whom (text files only; a file's mention of itself does not count).
     refers = {name: set() for name in names}
     for name in names:
