@@ -11,6 +11,8 @@
 #include "app/frame.h"
 #include "bench/support/null_device.h"
 #include "bench/support/platform_stubs.h"
+#include "host/run.h"
+#include "host/settings_only_run.h"
 #include "render/device.h"
 #include "scene/projection_morph.h"
 #include "scene/scene.h"
@@ -117,6 +119,13 @@ void BM_ViewerFrame_First(benchmark::State& state) {
   state.counters["records"] = g_mapVertexCount;
 }
 BENCHMARK(BM_ViewerFrame_First);
+
+// The platform's C runtime (time, PELTO_TIME) reads its settings from the run.
+[[maybe_unused]] const bool kRunInstalled = [] {
+  static pelto::platform::SettingsOnlyRun run;
+  pelto::platform::InstallRun(run);
+  return true;
+}();
 
 }  // namespace
 

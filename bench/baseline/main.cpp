@@ -25,13 +25,15 @@
 #include <cstring>
 #include <ctime>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "bench/baseline/gl_scene.h"
 #include "bench/baseline/headless_gl.h"
 #include "bench/baseline/image_files.h"
-#include "settings/settings.h"
+#include "host/settings_only_run.h"
 #include "runtime/frame_stats.h"
+#include "settings/settings.h"
 #include "world/map_mesh.h"
 #include "world/sprites.h"
 #include "world/world.h"
@@ -97,12 +99,16 @@ std::string WithOurPrefix(const std::string& line) {
 }  // namespace
 
 int main() {
-  pelto::platform::Settings settings;
+  pelto::platform::Settings parsed;
   std::string error;
-  if (!pelto::platform::ParseSettings(&settings, &error)) {
+  if (!pelto::platform::ParseSettings({}, &parsed, &error)) {
     std::fprintf(stderr, "gl_baseline: %s\n", error.c_str());
     return 2;
   }
+  // The platform's C runtime reads PELTO_TIME from the run.
+  static pelto::platform::SettingsOnlyRun run(std::move(parsed));
+  pelto::platform::InstallRun(run);
+  const pelto::platform::Settings& settings = run.settings();
   GroundUpload upload = GroundUpload::kOnce;
   if (const char* mode = std::getenv("GL_BASELINE_GROUND")) {
     if (std::strcmp(mode, "every_frame") == 0) {

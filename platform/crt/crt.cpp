@@ -5,7 +5,7 @@
 
 #include <ctime>
 
-#include "settings/settings.h"
+#include "host/run.h"
 
 namespace pelto::crt {
 namespace {

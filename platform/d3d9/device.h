@@ -45,11 +45,10 @@
 #include <vector>
 
 #include "gl/gl_surface.h"
-#include "d3d9/present_hooks.h"
+#include "host/run.h"
 #include "d3d9/device_state.h"
 #include "d3d9/ffp_key.h"
 #include "d3d9/ffp_uniforms.h"
-#include "d3d9/present_options.h"
 #include "d3d9/presenter.h"
 #include "gl/gl_api.h"
 #include "gl/gl_context.h"

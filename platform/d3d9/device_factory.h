@@ -10,8 +10,8 @@
 #include <memory>
 #include <vector>
 
-#include "d3d9/present_options.h"
 #include "gl/gl_surface.h"
+#include "host/present_choice.h"
 
 namespace pelto::platform {
 
@@ -19,8 +19,8 @@ namespace pelto::platform {
 // CreateDevice checks `params` (whose own size fields are ignored here). The
 // device holds its own Direct3D object, so GetDirect3D works. On failure
 // returns a failed HRESULT, leaves *device null and prints why on stderr.
-// It presents as the registered chooser decides for the surface
-// (present_options.h), or as `options` say.
+// It presents as the run decides for the surface (Run::PresentOptionsFor),
+// or as `options` say.
 HRESULT CreateDeviceOnSurface(std::unique_ptr<GlSurface> surface,
                               const D3DPRESENT_PARAMETERS& params, int width, int height,
                               IDirect3DDevice9** device);

@@ -98,7 +98,7 @@ HRESULT Device::Present(CONST RECT* source, CONST RECT* dest, HWND override_wind
 #endif
   framebuffer_ = presenter_->draw_framebuffer();
   skip_drawing_ = minimized && !options_.draw_while_minimized;
-  platform::OnFramePresented(*this, minimized);
+  platform::TheRun().FramePresented(*this, minimized);
   return D3D_OK;
 }
 

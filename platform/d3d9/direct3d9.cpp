@@ -8,7 +8,6 @@
 
 #include "d3d9/device.h"
 #include "d3d9/device_factory.h"
-#include "d3d9/present_options.h"
 #include "gl/gl_api.h"
 #include "win32/gl_surface_for_window.h"
 #include "settings/decimal_text.h"
@@ -138,7 +137,7 @@ class Direct3D9 final : public ComObject<Direct3D9, IDirect3D9> {
     }
     D3DPRESENT_PARAMETERS used = *params;
     used.hDeviceWindow = window;
-    const platform::PresentOptions options = platform::ChoosePresentOptions(*surface);
+    const platform::PresentOptions options = platform::TheRun().PresentOptionsFor(*surface);
     const HRESULT hr =
         Device::Create(this, std::move(surface), used, width, height, options, out, why);
     if (SUCCEEDED(hr)) {
@@ -173,7 +172,7 @@ HRESULT CreateDeviceOnSurface(std::unique_ptr<GlSurface> surface,
   if (surface == nullptr) {
     return CreateDeviceOnSurface(nullptr, params, width, height, PresentOptions{}, device);
   }
-  const PresentOptions options = ChoosePresentOptions(*surface);
+  const PresentOptions options = TheRun().PresentOptionsFor(*surface);
   return CreateDeviceOnSurface(std::move(surface), params, width, height, options, device);
 }
 

@@ -7,6 +7,11 @@
 
 namespace pelto::d3d9 {
 
+platform::PresentPath PresentPathOffered(platform::GlSurface& surface) {
+  if (surface.pixel_sink() != nullptr) return platform::PresentPath::kCopyOut;
+  return surface.IsHeadless() ? platform::PresentPath::kHeadless : platform::PresentPath::kSwap;
+}
+
 std::unique_ptr<Presenter> MakePresenter(const platform::PresentOptions& options,
                                          gl::GlContext& context, std::string* why) {
   switch (options.path) {

@@ -2,7 +2,7 @@
 // colour storage and the framebuffers that draw into it (the device's depth
 // buffer attached to each); the device draws each frame into the
 // framebuffer it names and hands the frame over with Present. Three kinds,
-// chosen when the device is made (present_options.h): blit and swap to the
+// chosen when the device is made (host/present_choice.h): blit and swap to the
 // surface's drawable, copy out as pixels to the surface's PixelSink, or
 // headless.
 #ifndef PELTO_PLATFORM_D3D9_PRESENTER_H_
@@ -11,9 +11,10 @@
 #include <memory>
 #include <string>
 
-#include "d3d9/present_options.h"
 #include "gl/gl_api.h"
 #include "gl/gl_context.h"
+#include "gl/gl_surface.h"
+#include "host/present_choice.h"
 
 namespace pelto::d3d9 {
 
@@ -54,6 +55,11 @@ class Presenter {
   // Binds the frame presented last for reading (GL_READ_FRAMEBUFFER).
   virtual void BindLastFrameForReading() = 0;
 };
+
+// The path `surface` offers: copy-out where it has a PixelSink, headless
+// where it has no window, else swap. The run decides with it, once for each
+// device (Run::PresentOptionsFor).
+platform::PresentPath PresentPathOffered(platform::GlSurface& surface);
 
 // The presenter for `options.path` on `context`'s surface. Null (with *why)
 // where the path cannot be had: copy-out needs the surface's PixelSink and

@@ -2,7 +2,7 @@
 
 #include <cstdio>
 
-#include "settings/settings.h"
+#include "host/run.h"
 
 namespace pelto::gl {
 namespace {

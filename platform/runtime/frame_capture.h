@@ -5,7 +5,7 @@
 #ifndef PELTO_PLATFORM_RUNTIME_FRAME_CAPTURE_H_
 #define PELTO_PLATFORM_RUNTIME_FRAME_CAPTURE_H_
 
-#include "d3d9/present_hooks.h"
+#include "host/frame_source.h"
 
 namespace pelto::platform {
 

@@ -1,6 +1,7 @@
 // The C runtime's start-up, as the viewer expects it: answers -h/--help and
-// -V/--version, checks the platform's settings, runs WinMain, and finishes
-// what the settings asked for at exit (a screenshot, the stats line). The
+// -V/--version, makes and installs the run (runtime/program_run.h), checks
+// the platform's settings, runs WinMain, and finishes what the settings
+// asked for at exit (a screenshot, the stats line). The
 // exit code is WinMain's result, 2 for an unusable setting, and 1 when a
 // requested screenshot, or the usage or version asked for, could not be
 // written; a run ended by SIGINT, SIGTERM or SIGHUP ends by that signal once
@@ -10,14 +11,15 @@
 #include <cstdio>
 #include <string>
 
-#include "settings/settings.h"
-#include "settings/unknown_settings.h"
-#include "win32/window_backend.h"
+#include "host/run.h"
+#include "runtime/program_run.h"
 #include "runtime/progress_file.h"
-#include "runtime/run_state.h"
 #include "runtime/screenshot_directory.h"
 #include "runtime/termination_signals.h"
 #include "runtime/usage.h"
+#include "runtime/window_backends.h"
+#include "settings/settings.h"
+#include "settings/unknown_settings.h"
 
 namespace {
 
@@ -43,16 +45,22 @@ bool RunsUntilInterrupted(const pelto::platform::Settings& settings) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  pelto::platform::RecordProcessStart();
+  // The zero of first_frame_ms. It lives until the exit handlers, as long
+  // as anything may reach it (a backend that cannot start ends the process
+  // from inside it).
+  static pelto::platform::ProgramRun run(pelto::platform::WindowBackends());
   if (const auto answered = pelto::platform::AnswerInformationalArgument(argc, argv)) {
     return *answered;
   }
-  pelto::platform::InstallRunHooks();
 
-  pelto::platform::Settings settings;
   std::string error;
-  if (!pelto::platform::ParseSettings(&settings, &error) ||
-      !pelto::platform::CheckScreenshotDirectory(settings, &error) ||
+  if (!run.ReadSettings(&error)) {
+    std::fprintf(stderr, "%s\n", error.c_str());
+    return 2;
+  }
+  pelto::platform::InstallRun(run);
+  const pelto::platform::Settings& settings = run.settings();
+  if (!pelto::platform::CheckScreenshotDirectory(settings, &error) ||
       !pelto::platform::OpenProgressFile(settings, &error)) {
     std::fprintf(stderr, "%s\n", error.c_str());
     return 2;
@@ -72,9 +80,7 @@ int main(int argc, char** argv) {
   std::string command_line = CommandLine(argc, argv);
   const int result =
       WinMain(GetModuleHandleA(nullptr), nullptr, command_line.data(), SW_SHOWDEFAULT);
-  pelto::platform::FinishWindowBackendWork();
-
-  const bool finished = pelto::platform::FinishRun(result != 0);
+  const bool finished = run.Finish(result != 0);
   pelto::platform::EndBySignalIfOneArrived();
   if (result != 0) return result;
   return finished ? 0 : 1;

@@ -4,7 +4,7 @@
 #include <cstdio>
 
 #include "runtime/frame_capture.h"
-#include "settings/settings.h"
+#include "host/run.h"
 
 namespace pelto::platform {
 

@@ -14,7 +14,7 @@
 #include "runtime/png_file.h"
 #include "runtime/png_writer_pool.h"
 #include "settings/decimal_text.h"
-#include "settings/settings.h"
+#include "host/run.h"
 
 namespace pelto::platform {
 namespace {

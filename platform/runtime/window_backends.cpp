@@ -1,7 +1,6 @@
 // The window backends the program can choose from with PELTO_VIDEO, put
-// together here, above the Win32 layer and the backends, and registered with
-// the settings before main() runs; the Win32 layer starts the settings'
-// choice for the first window.
+// together here, above the Win32 layer and the backends; the program's run
+// (runtime/program_run.h) starts the settings' choice for the first window.
 #include "runtime/window_backends.h"
 
 #ifdef __EMSCRIPTEN__
@@ -22,10 +21,6 @@ constexpr VideoBackendEntry kBackends[] = {
     {"headless", false, &StartHeadlessBackend},
 #endif
 };
-
-// Every program that links this library gets all of its objects
-// (runtime/CMakeLists.txt), so its settings always know the table.
-[[maybe_unused]] const bool kRegistered = (RegisterVideoBackends(kBackends), true);
 
 }  // namespace
 

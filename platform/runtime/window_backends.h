@@ -4,12 +4,12 @@
 
 #include <span>
 
-#include "settings/video_backends.h"
+#include "settings/video_backend_entry.h"
 
 namespace pelto::platform {
 
 // Every backend of this build, in the order the settings' message names
-// them; the table registered with the settings.
+// them; the table the program's run chooses from.
 std::span<const VideoBackendEntry> WindowBackends();
 
 }  // namespace pelto::platform

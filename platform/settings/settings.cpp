@@ -1,6 +1,5 @@
 // Reads the PELTO_* variables. Unset means the default; any value that is
 // set must be usable, otherwise the error names the variable and its value.
-#include <cstdio>
 #include <cstdlib>
 #include <iterator>
 #include <string>
@@ -178,23 +177,9 @@ bool ParseSettingsFrom(const EnvLookup& env, std::span<const VideoBackendEntry> 
   return true;
 }
 
-bool ParseSettings(Settings* out, std::string* error) {
-  return ParseSettingsFrom([](const char* name) { return std::getenv(name); }, VideoBackends(), out,
+bool ParseSettings(std::span<const VideoBackendEntry> backends, Settings* out, std::string* error) {
+  return ParseSettingsFrom([](const char* name) { return std::getenv(name); }, backends, out,
                            error);
-}
-
-const Settings& CurrentSettings() {
-  static const Settings settings = [] {
-    Settings s;
-    std::string error;
-    if (!ParseSettings(&s, &error)) {
-      // main() checks first; only a program without that check gets here.
-      std::fprintf(stderr, "%s\n", error.c_str());
-      std::exit(2);
-    }
-    return s;
-  }();
-  return settings;
 }
 
 }  // namespace pelto::platform

@@ -5,11 +5,12 @@
 
 #include <cstdint>
 #include <optional>
+#include <span>
 #include <string>
 #include <vector>
 
 #include "settings/screenshot_path.h"
-#include "settings/video_backends.h"
+#include "settings/video_backend_entry.h"
 
 namespace pelto::platform {
 
@@ -35,7 +36,7 @@ struct KeyRange {
 
 struct Settings {
   // PELTO_VIDEO's entry of the backend table; null only in a program that
-  // has no window system (no table was registered).
+  // has no window system (an empty table).
   const VideoBackendEntry* video = nullptr;
   bool display = false;                                 // DISPLAY or WAYLAND_DISPLAY is set
   std::optional<long> frames;                           // PELTO_FRAMES
@@ -50,14 +51,11 @@ struct Settings {
   std::optional<std::string> progress;                  // PELTO_PROGRESS: the progress file
 };
 
-// Parses the environment against the registered backend table. On an
-// unusable value returns false and sets *error to one line naming the
-// variable and the value.
-bool ParseSettings(Settings* out, std::string* error);
-
-// The settings in force: parsed on first use. Start-up (main) checks them
-// first and exits 2 on an error, so later callers always see valid values.
-const Settings& CurrentSettings();
+// Parses the environment against `backends`, the table PELTO_VIDEO chooses
+// from. On an unusable value returns false and sets *error to one line
+// naming the variable and the value. The settings in force are the run's
+// (host/run.h).
+bool ParseSettings(std::span<const VideoBackendEntry> backends, Settings* out, std::string* error);
 
 }  // namespace pelto::platform
 

@@ -6,7 +6,7 @@
 // call the window procedure directly.
 #include <ctime>
 
-#include "win32/frame_counter.h"
+#include "host/run.h"
 #include "win32/quit_request.h"
 #include "win32/window_system.h"
 
@@ -123,7 +123,8 @@ BOOL WindowSystem::GetMessage(MSG* msg, HWND hwnd, UINT filter_min, UINT filter_
 void WindowSystem::Pump() {
   if (TakeQuitRequest()) PostQuitMessage(0);
   if (backend_ != nullptr) backend_->PumpEvents(*this);
-  const std::vector<ScriptedKeyMessage> due = keys_.TakeScriptMessages(PresentedFramesSoFar() + 1);
+  const std::vector<ScriptedKeyMessage> due =
+      keys_.TakeScriptMessages(TheRun().presented_frames() + 1);
   for (const ScriptedKeyMessage& key : due) {
     const HWND target = KeyTarget();
     if (target != nullptr) PostKeyMessage(target, key.virtual_key, key.down, false);

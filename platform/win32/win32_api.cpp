@@ -1,7 +1,7 @@
 // The Win32 functions the viewer calls, forwarding to the window system.
 #include <windows.h>
 
-#include "win32/frame_counter.h"
+#include "host/run.h"
 #include "win32/window_system.h"
 
 using pelto::platform::WindowSystem;
@@ -122,5 +122,5 @@ LRESULT WINAPI DefWindowProcA(HWND hWnd, UINT Msg, WPARAM, LPARAM) {
 }
 
 SHORT WINAPI GetAsyncKeyState(int vKey) {
-  return WindowSystem::Get().keys().Query(vKey, pelto::platform::PresentedFramesSoFar() + 1);
+  return WindowSystem::Get().keys().Query(vKey, pelto::platform::TheRun().presented_frames() + 1);
 }

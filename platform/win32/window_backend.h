@@ -77,20 +77,8 @@ class WindowBackend {
 };
 
 // The backends are libraries above this one (backends/); the program puts
-// their table together and registers it with the settings
-// (settings/video_backends.h) before main() runs, and the settings' choice
-// is the one started here.
-
-// Starts the backend that the settings choose, for the first window (what
-// the backend starts may depend on it); later calls return the same backend.
-// When it cannot run here (no display, one that does not answer) the reason goes to
-// stderr as one line and the run ends with exit code 1: nothing the program
-// went on to do could be seen. Null only when no backend is chosen (a
-// program that registered no table).
-WindowBackend* StartWindowBackend(const WindowParams& first_window);
-
-// The started backend's FinishBackgroundWork, when one was started.
-void FinishWindowBackendWork();
+// their table together, and its run (host/run.h) starts the settings'
+// choice for the first window.
 
 }  // namespace pelto::platform
 

@@ -5,8 +5,7 @@
 // which does BeginPaint and EndPaint). A window's whole client area waits to
 // be painted when it shows, after a resize and when the display lost what it
 // showed.
-#include "settings/settings.h"
-#include "win32/frame_counter.h"
+#include "host/run.h"
 #include "win32/window_system.h"
 
 namespace pelto::platform {
@@ -38,7 +37,7 @@ bool WindowSystem::TakePaint(MSG* msg, HWND hwnd) {
 // not spun; the run's last present posts the quit.
 bool WindowSystem::InvalidateForNextFrame() {
   const std::optional<long>& frames = CurrentSettings().frames;
-  const long presented = PresentedFramesSoFar();
+  const long presented = TheRun().presented_frames();
   const bool frames_to_go = (frames && presented < *frames) || keys_.ScriptMessagesLeft();
   if (!frames_to_go || presented == frames_when_invalidated_) return false;
   frames_when_invalidated_ = presented;

@@ -9,7 +9,7 @@
 
 #include <cstdio>
 
-#include "settings/settings.h"
+#include "host/run.h"
 
 namespace pelto::platform {
 namespace {
@@ -108,7 +108,7 @@ HWND WindowSystem::CreateWindow(DWORD ex_style, LPCSTR class_name, LPCSTR title,
   params.resizable = (style & WS_THICKFRAME) != 0;
 
   if (backend_ == nullptr) {
-    backend_ = StartWindowBackend(params);
+    backend_ = TheRun().StartWindowBackend(params);
     if (backend_ == nullptr) return nullptr;  // no backend chosen
   }
 

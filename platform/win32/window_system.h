@@ -67,8 +67,8 @@ class WindowSystem final : private BackendEvents {
   HBRUSH ClassBackground(HWND hwnd);
   // What waits to be painted (win32/update_regions.h).
   UpdateRegions& updates() { return updates_; }
-  // The backend the windows live on; null before the first window (a
-  // backend that cannot start ends the run).
+  // The backend the windows live on; null before the first window (the
+  // run starts it for the first; one that cannot start ends the run).
   WindowBackend* backend() const { return backend_; }
 
   // The message queue.

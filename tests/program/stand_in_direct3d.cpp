@@ -13,7 +13,7 @@
 #include <vector>
 
 #include "bench/support/null_device.h"
-#include "d3d9/present_hooks.h"
+#include "host/run.h"
 
 namespace {
 
@@ -52,7 +52,7 @@ class PatternDevice : public pelto::bench::NullDevice {
     NullDevice::Present(source, dest, window, dirty);
     if (presents == 1) pelto::platform::MarkStartupPhase("first_draw");
     PatternFrame frame(hwnd_, presents);
-    pelto::platform::OnFramePresented(frame);
+    pelto::platform::TheRun().FramePresented(frame, false);
     return D3D_OK;
   }
 

@@ -11,7 +11,7 @@
 
 #include <ctime>
 
-#include "settings/settings.h"
+#include "host/run.h"
 #include "win32/recorded_windows.h"
 
 namespace pelto::platform {

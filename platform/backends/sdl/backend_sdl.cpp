@@ -32,7 +32,7 @@
 #include "backends/sdl/x11_errors.h"
 #include "backends/sdl/x11_window_image.h"
 #include "backends/sdl/x11_window_manager.h"
-#include "settings/settings.h"
+#include "host/run.h"
 
 namespace pelto::platform {
 namespace {

@@ -3,7 +3,7 @@
 #include <cstdlib>
 #include <string>
 
-#include "settings/settings.h"
+#include "host/run.h"
 #include "settings/decimal_text.h"
 
 namespace pelto::platform {

@@ -13,7 +13,7 @@
 #include <vector>
 
 #include "d3d9/device_factory.h"
-#include "d3d9/present_options.h"
+#include "host/present_choice.h"
 #include "gl/gl_surface.h"
 #include "tests/support/pixel_surface.h"
 

@@ -13,8 +13,9 @@
 #include <vector>
 
 #include "d3d9/device_factory.h"
-#include "d3d9/present_options.h"
+#include "d3d9/presenter.h"
 #include "gl/gl_surface.h"
+#include "host/present_choice.h"
 #include "tests/support/device_fixture.h"
 #include "tests/support/pixel_surface.h"
 
@@ -74,7 +75,7 @@ TEST_P(PresentPathTest, PresentsEveryFrameAndReadsBackTheOneJustPresented) {
       surface = std::move(context);
       break;
   }
-  ASSERT_EQ(platform::PresentPathFor(*surface), c.path) << "the surface offers another path";
+  ASSERT_EQ(d3d9::PresentPathOffered(*surface), c.path) << "the surface offers another path";
   platform::PresentOptions options;
   options.path = c.path;
   options.paced = c.paced;

@@ -1,7 +1,7 @@
-// The runtime around Present, driven as the device drives it: frame
-// counting with PELTO_FRAMES, the key script against the present count, and
-// numbered screenshots. One run of presents, so one test in order.
-#include "d3d9/present_hooks.h"
+// The program's run, its presented frames handed in as the device hands
+// them: frame counting with PELTO_FRAMES, the key script against the present
+// count, and numbered screenshots. One run of presents, so one test in order.
+#include "runtime/program_run.h"
 
 #include <unistd.h>
 #include <windows.h>
@@ -13,7 +13,8 @@
 #include <string>
 #include <vector>
 
-#include "runtime/run_state.h"
+#include "host/run.h"
+#include "runtime/window_backends.h"
 #include "settings/settings.h"
 #include "tests/support/png_image.h"
 #include "tests/support/test_window.h"
@@ -59,11 +60,15 @@ std::vector<MSG> DrainMessages() {
 
 void Present(int number) {
   NumberedFrame frame(number);
-  pelto::platform::OnFramePresented(frame);
+  pelto::platform::TheRun().FramePresented(frame, false);
 }
 
-TEST(PresentHooksTest, FramesKeysAndNumberedScreenshots) {
-  pelto::platform::InstallRunHooks();  // as main() does
+TEST(ProgramRunTest, FramesKeysAndNumberedScreenshots) {
+  // Made and installed as main() does, in the place of the test run.
+  static pelto::platform::ProgramRun run(pelto::platform::WindowBackends());
+  std::string error;
+  ASSERT_TRUE(run.ReadSettings(&error)) << error;
+  pelto::platform::InstallRun(run);
   HWND hwnd = pelto::test::OpenTestWindow("Hooks_Test");
   ASSERT_NE(hwnd, nullptr);
 
@@ -95,7 +100,7 @@ TEST(PresentHooksTest, FramesKeysAndNumberedScreenshots) {
   EXPECT_EQ(messages[0].message, static_cast<UINT>(WM_KEYUP));
   EXPECT_EQ(messages[1].message, static_cast<UINT>(WM_KEYUP));
   EXPECT_EQ(GetAsyncKeyState(VK_SPACE), 0);
-  EXPECT_EQ(pelto::platform::PresentedFrameCount(), 3);
+  EXPECT_EQ(run.presented_frames(), 3);
   Present(4);
 
   // PELTO_FRAMES=4: the quit message follows the fourth present.
@@ -104,7 +109,7 @@ TEST(PresentHooksTest, FramesKeysAndNumberedScreenshots) {
   EXPECT_EQ(messages[0].message, static_cast<UINT>(WM_QUIT));
 
   // The numbered files are written by worker threads; the end of the run waits for them.
-  EXPECT_TRUE(pelto::platform::FinishRun(false));
+  EXPECT_TRUE(run.Finish(false));
   for (int n = 1; n <= 4; ++n) {
     const std::string path = kShotDir / ("f0" + std::to_string(n) + ".png");
     const auto image = pelto::test::ReadScreenshotPng(path);

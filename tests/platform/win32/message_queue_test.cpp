@@ -9,7 +9,8 @@
 #include <string>
 #include <vector>
 
-#include "settings/video_backends.h"
+#include "host/run.h"
+#include "runtime/program_run.h"
 #include "win32/quit_request.h"
 #include "win32/recorded_windows.h"
 #include "win32/window_backend.h"
@@ -68,9 +69,10 @@ std::unique_ptr<pelto::platform::WindowBackend> StartRecords(const WindowParams&
 
 constexpr pelto::platform::VideoBackendEntry kBackends[] = {{"records", false, &StartRecords}};
 
-// Before anything reads the settings: the stand-in, whatever the developer's display.
+// Before anything reaches the run: the stand-in, whatever the developer's display.
 const bool kRecords = [] {
-  pelto::platform::RegisterVideoBackends(kBackends);
+  static pelto::platform::ProgramRun run(kBackends);
+  pelto::platform::InstallRun(run);
   setenv("PELTO_VIDEO", "records", 1);
   unsetenv("PELTO_KEYS");
   unsetenv("PELTO_FRAMES");

@@ -1,11 +1,10 @@
-// The table PELTO_VIDEO chooses from, keyed by the value the user types. The
-// program (runtime/window_backends.cpp), layers above, defines the table and
-// registers it; a backend is one entry there.
-#ifndef PELTO_PLATFORM_SETTINGS_VIDEO_BACKENDS_H_
-#define PELTO_PLATFORM_SETTINGS_VIDEO_BACKENDS_H_
+// One entry of the table PELTO_VIDEO chooses from, keyed by the value the
+// user types. The program (runtime/window_backends.cpp), layers above,
+// defines the table and hands it to ParseSettings.
+#ifndef PELTO_PLATFORM_SETTINGS_VIDEO_BACKEND_ENTRY_H_
+#define PELTO_PLATFORM_SETTINGS_VIDEO_BACKEND_ENTRY_H_
 
 #include <memory>
-#include <span>
 #include <string>
 
 namespace pelto::platform {
@@ -23,12 +22,6 @@ struct VideoBackendEntry {
   std::unique_ptr<WindowBackend> (*start)(const WindowParams& first_window, std::string* error);
 };
 
-// Called once, before the settings are first read.
-void RegisterVideoBackends(std::span<const VideoBackendEntry> table);
-
-// The registered table; empty in a program without a window system.
-std::span<const VideoBackendEntry> VideoBackends();
-
 }  // namespace pelto::platform
 
-#endif  // PELTO_PLATFORM_SETTINGS_VIDEO_BACKENDS_H_
+#endif  // PELTO_PLATFORM_SETTINGS_VIDEO_BACKEND_ENTRY_H_
