@@ -37,7 +37,10 @@ HRESULT Device::Create(IDirect3D9* parent, std::unique_ptr<platform::GlSurface> 
     return D3DERR_NOTAVAILABLE;
   }
   auto context = std::make_shared<gl::GlContext>(std::move(surface));
-  auto* device = new (std::nothrow) Device(parent, context, params, width, height, options);
+  std::unique_ptr<present::Presenter> presenter = present::MakePresenter(options, *context, why);
+  if (presenter == nullptr) return D3DERR_NOTAVAILABLE;
+  auto* device = new (std::nothrow)
+      Device(parent, context, std::move(presenter), params, width, height, options);
   if (device == nullptr) {
     *why = "out of memory for the device";
     return E_OUTOFMEMORY;
@@ -52,8 +55,8 @@ HRESULT Device::Create(IDirect3D9* parent, std::unique_ptr<platform::GlSurface> 
 }
 
 Device::Device(IDirect3D9* parent, std::shared_ptr<gl::GlContext> context,
-               const D3DPRESENT_PARAMETERS& params, UINT width, UINT height,
-               const platform::PresentOptions& options)
+               std::unique_ptr<present::Presenter> presenter, const D3DPRESENT_PARAMETERS& params,
+               UINT width, UINT height, const platform::PresentOptions& options)
     : parent_(parent),
       context_(std::move(context)),
       params_(params),
@@ -62,7 +65,8 @@ Device::Device(IDirect3D9* parent, std::shared_ptr<gl::GlContext> context,
       has_depth_(params.EnableAutoDepthStencil != FALSE),
       opaque_alpha_(params.BackBufferFormat != D3DFMT_A8R8G8B8),
       options_(options),
-      state_(DefaultDeviceState(width, height, params.EnableAutoDepthStencil != FALSE)) {
+      state_(DefaultDeviceState(width, height, params.EnableAutoDepthStencil != FALSE)),
+      presenter_(std::move(presenter)) {
   if (parent_ != nullptr) parent_->AddRef();
 }
 
@@ -125,10 +129,8 @@ bool Device::InitGl(std::string* why) {
     GL_CALL(glRenderbufferStorage(GL_RENDERBUFFER, depth_format, static_cast<GLsizei>(width_),
                                   static_cast<GLsizei>(height_)));
   }
-  presenter_ = MakePresenter(options_, *context_, why);
-  if (presenter_ == nullptr) return false;
-  const BackBufferShape shape{static_cast<GLsizei>(width_), static_cast<GLsizei>(height_),
-                              !opaque_alpha_, depth_buffer_};
+  const present::BackBufferShape shape{static_cast<GLsizei>(width_), static_cast<GLsizei>(height_),
+                                       !opaque_alpha_, depth_buffer_};
   if (!presenter_->Init(shape, why)) return false;
   framebuffer_ = presenter_->draw_framebuffer();
   cache.BindDrawFramebuffer(framebuffer_);

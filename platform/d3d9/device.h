@@ -7,11 +7,13 @@
 //                     Set*/Get* of stored state (no GL but creation and teardown)
 //   device_draw.cpp   DrawPrimitiveUP: state to GL, program choice, the draw,
 //                     and the announcements of what a draw meets but cannot draw
-//   device_frame.cpp  Clear, BeginScene/EndScene, Present, reading back
+//   device_frame.cpp  Clear, BeginScene/EndScene, Present
 //   device_state.cpp  the stored state as plain data and its defaults
 //
-// Each finished frame goes to the presenter chosen when the device is made
-// (presenter.h), which also owns the back buffer's colour storage.
+// The device stops at a finished frame in a framebuffer: each goes to the
+// presenter it is handed when it is made (present/presenter.h), which owns
+// the back buffer's colour storage, shows the frame and is where the run
+// reads it from.
 //
 // Drawn: DrawPrimitiveUP of every primitive type from D3DFVF_XYZ vertices
 // (see fvf_layout.h), lighting with up to eight directional, point or spot
@@ -49,7 +51,7 @@
 #include "d3d9/device_state.h"
 #include "d3d9/ffp_key.h"
 #include "d3d9/ffp_uniforms.h"
-#include "d3d9/presenter.h"
+#include "present/presenter.h"
 #include "gl/gl_api.h"
 #include "gl/gl_context.h"
 #include "gl/shader_program.h"
@@ -59,7 +61,7 @@ namespace pelto::d3d9 {
 
 class Texture;
 
-class Device final : public ComObject<Device, IDirect3DDevice9>, private platform::FrameSource {
+class Device final : public ComObject<Device, IDirect3DDevice9> {
  public:
   // Makes the device on `surface` with a width x height back buffer,
   // presenting as `options` say. On failure returns a failed HRESULT and
@@ -106,8 +108,10 @@ class Device final : public ComObject<Device, IDirect3DDevice9>, private platfor
   HRESULT GetFVF(DWORD* fvf) override;
 
   // The back buffer (after Present: the frame just presented) as 8-bit RGB
-  // rows from the top.
-  bool ReadRgb(std::vector<std::uint8_t>* rgb, int* width, int* height) override;
+  // rows from the top, as its presenter reads it.
+  bool ReadRgb(std::vector<std::uint8_t>* rgb, int* width, int* height) {
+    return presenter_->ReadRgb(rgb, width, height);
+  }
 
   // Vertex uploads so far (the rest is reused from earlier draws).
   std::uint64_t vertex_uploads() const { return stream_ ? stream_->uploads() : 0; }
@@ -122,8 +126,8 @@ class Device final : public ComObject<Device, IDirect3DDevice9>, private platfor
   };
 
   Device(IDirect3D9* parent, std::shared_ptr<gl::GlContext> context,
-         const D3DPRESENT_PARAMETERS& params, UINT width, UINT height,
-         const platform::PresentOptions& options);
+         std::unique_ptr<present::Presenter> presenter, const D3DPRESENT_PARAMETERS& params,
+         UINT width, UINT height, const platform::PresentOptions& options);
   ~Device();
   friend ComObject;  // deletes the device at the last Release
 
@@ -167,7 +171,7 @@ class Device final : public ComObject<Device, IDirect3DDevice9>, private platfor
   DeviceState state_;
   std::array<Texture*, kSamplerSlotCount> textures_{};  // bound (Texture::Bind)
 
-  std::unique_ptr<Presenter> presenter_;
+  std::unique_ptr<present::Presenter> presenter_;
   GLuint framebuffer_ = 0;  // the presenter's, for the frame being drawn
   GLuint depth_buffer_ = 0;
   GLuint sampler_ = 0;

@@ -1,5 +1,4 @@
-// The frame: Clear, BeginScene/EndScene, Present, and reading the back
-// buffer back.
+// The frame: Clear, BeginScene/EndScene, Present.
 #include <algorithm>
 
 #include "d3d9/device.h"
@@ -92,37 +91,14 @@ HRESULT Device::Present(CONST RECT* source, CONST RECT* dest, HWND override_wind
   // show it, and unless a screenshot needs them the frames drawn while it
   // stays minimised are skipped.
   const bool minimized = params_.hDeviceWindow != nullptr && IsIconic(params_.hDeviceWindow);
-  presenter_->Present(FrameInfo{minimized});
+  presenter_->Present(present::FrameInfo{minimized});
 #ifdef PELTO_GL_ES
   CheckStartedPrograms(false);
 #endif
   framebuffer_ = presenter_->draw_framebuffer();
   skip_drawing_ = minimized && !options_.draw_while_minimized;
-  platform::TheRun().FramePresented(*this, minimized);
+  platform::TheRun().FramePresented(*presenter_, minimized);
   return D3D_OK;
-}
-
-bool Device::ReadRgb(std::vector<std::uint8_t>* rgb, int* width, int* height) {
-  if (rgb == nullptr || width == nullptr || height == nullptr) return false;
-  if (!context_->MakeCurrent()) return false;
-  const std::size_t pixels = static_cast<std::size_t>(width_) * height_;
-  rgb->resize(pixels * 3);
-  presenter_->BindLastFrameForReading();
-#ifdef PELTO_GL_ES
-  // ES reads RGBA bytes only.
-  std::vector<std::uint8_t> rgba(pixels * 4);
-  GL_CALL(glReadPixels(0, 0, static_cast<GLsizei>(width_), static_cast<GLsizei>(height_), GL_RGBA,
-                       GL_UNSIGNED_BYTE, rgba.data()));
-  for (std::size_t i = 0; i < pixels; ++i) {
-    for (std::size_t c = 0; c < 3; ++c) (*rgb)[i * 3 + c] = rgba[i * 4 + c];
-  }
-#else
-  GL_CALL(glReadPixels(0, 0, static_cast<GLsizei>(width_), static_cast<GLsizei>(height_), GL_RGB,
-                       GL_UNSIGNED_BYTE, rgb->data()));
-#endif
-  *width = static_cast<int>(width_);
-  *height = static_cast<int>(height_);
-  return true;
 }
 
 }  // namespace pelto::d3d9

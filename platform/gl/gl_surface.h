@@ -1,41 +1,15 @@
 // A GL 3.3 core context that the Direct3D device draws with, and the place
 // its frames go. The window system provides one per window: an SDL window's
 // drawable, or (headless) an EGL surfaceless context whose frames stay in the
-// device's own framebuffer.
+// device's own framebuffer. A window that takes its frames as pixels instead
+// is a surface that is also a PixelSink (present/pixel_sink.h).
 #ifndef PELTO_PLATFORM_GL_GL_SURFACE_H_
 #define PELTO_PLATFORM_GL_GL_SURFACE_H_
 
-#include <cstdint>
 #include <memory>
 #include <string>
 
 namespace pelto::platform {
-
-// Where a window takes frames as pixels in memory, for a context that has
-// no drawable of its own: images handed out in turn, each written and then
-// shown. Rows run from the top, 4 bytes a pixel: blue, green, red, unused.
-class PixelSink {
- public:
-  // At most this many frames may be begun and not yet ended.
-  static constexpr int kFramesInHand = 3;
-
-  struct Frame {
-    std::uint8_t* pixels = nullptr;
-    int width = 0;
-    int height = 0;
-    int stride = 0;  // bytes from one row to the next
-    int slot = 0;
-  };
-
-  virtual ~PixelSink() = default;
-
-  // The next image, width x height, free to write (the display is done
-  // with what it showed from it). False when no image can be had.
-  virtual bool BeginFrame(int width, int height, Frame* frame) = 0;
-
-  // Shows a frame begun earlier; frames are ended in the order begun.
-  virtual void EndFrame(const Frame& frame) = 0;
-};
 
 class GlSurface {
  public:
@@ -60,11 +34,6 @@ class GlSurface {
 
   // Display refresh in Hz, or 0 when unknown.
   virtual int RefreshRateHz() const = 0;
-
-  // Where frames go as pixels when the window has no GL drawable (the
-  // device reads each frame into it); null for a swapped drawable and
-  // headless.
-  virtual PixelSink* pixel_sink() { return nullptr; }
 
   // A second context sharing this one's objects, for another thread; not
   // current anywhere. Null (with *error) where the surface cannot make one.

@@ -6,7 +6,7 @@
 #include <cstdlib>
 #include <utility>
 
-#include "d3d9/presenter.h"
+#include "present/presenter.h"
 #include "runtime/frame_capture.h"
 #include "runtime/progress_file.h"
 #include "runtime/startup_yield.h"
@@ -69,7 +69,7 @@ WindowBackend* ProgramRun::StartWindowBackend(const WindowParams& first_window) 
 // where a screenshot would read them.
 PresentOptions ProgramRun::PresentOptionsFor(GlSurface& surface) {
   PresentOptions options;
-  options.path = d3d9::PresentPathOffered(surface);
+  options.path = present::PresentPathOffered(surface);
   options.paced = settings().present == PresentMode::kVsync;
   options.draw_while_minimized = settings().screenshot.has_value();
   return options;

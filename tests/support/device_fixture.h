@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "gl/gl_surface.h"
+#include "present/pixel_sink.h"
 
 namespace pelto::test {
 

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "gl/gl_surface.h"
+#include "present/pixel_sink.h"
 
 namespace pelto::test {
 
@@ -31,9 +32,10 @@ class MemorySink final : public platform::PixelSink {
   int shown_ = 0;
 };
 
-class PixelSurface final : public platform::GlSurface {
+class PixelSurface final : public platform::GlSurface, public platform::PixelSink {
  public:
-  // `sink` outlives the surface; the drawable is width x height.
+  // `sink` outlives the surface, which hands it the frames; the drawable is
+  // width x height.
   PixelSurface(std::unique_ptr<platform::GlSurface> context, platform::PixelSink* sink, int width,
                int height)
       : context_(std::move(context)), sink_(sink), width_(width), height_(height) {}
@@ -46,7 +48,10 @@ class PixelSurface final : public platform::GlSurface {
   void Swap() override {}
   bool SetSwapInterval(bool vsync) override { return !vsync; }
   int RefreshRateHz() const override { return 0; }
-  platform::PixelSink* pixel_sink() override { return sink_; }
+  bool BeginFrame(int width, int height, Frame* frame) override {
+    return sink_->BeginFrame(width, height, frame);
+  }
+  void EndFrame(const Frame& frame) override { sink_->EndFrame(frame); }
   std::unique_ptr<platform::GlSurface> CreateSharedContext(std::string* error) override {
     return context_->CreateSharedContext(error);
   }

@@ -17,6 +17,7 @@
 #include <string>
 #include <vector>
 
+#include "present/pixel_sink.h"
 #include "win32/gl_surface_for_window.h"
 
 namespace {
@@ -153,7 +154,7 @@ TEST_F(WindowSystemXvfbTest, GlSurfaceIsCore33AndShowsFrames) {
   surface->SetSwapInterval(true);  // accepted or not; the runtime paces either way
 
   const char* asked = std::getenv("PELTO_WINDOW_PRESENT");
-  pelto::platform::PixelSink* sink = surface->pixel_sink();
+  pelto::platform::PixelSink* sink = pelto::platform::PixelSinkOf(*surface);
   if (asked != nullptr) {
     EXPECT_EQ(sink != nullptr, std::string(asked) == "copy") << asked;
   }

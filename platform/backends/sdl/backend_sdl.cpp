@@ -130,7 +130,6 @@ class SdlPixelSurface final : public GlSurface, public PixelSink {
   // vsync is refused and the caller paces.
   bool SetSwapInterval(bool vsync) override { return !vsync; }
   int RefreshRateHz() const override { return DisplayRefresh(window_->window); }
-  PixelSink* pixel_sink() override { return this; }
   std::unique_ptr<GlSurface> CreateSharedContext(std::string* error) override {
     return context_->CreateSharedContext(error);
   }

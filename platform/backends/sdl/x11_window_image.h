@@ -14,7 +14,7 @@
 #include <memory>
 #include <string>
 
-#include "gl/gl_surface.h"
+#include "present/pixel_sink.h"
 
 namespace pelto::platform::x11 {
 

@@ -13,7 +13,7 @@
 #include <vector>
 
 #include "d3d9/device_factory.h"
-#include "d3d9/presenter.h"
+#include "present/presenter.h"
 #include "gl/gl_surface.h"
 #include "host/present_choice.h"
 #include "tests/support/device_fixture.h"
@@ -75,7 +75,7 @@ TEST_P(PresentPathTest, PresentsEveryFrameAndReadsBackTheOneJustPresented) {
       surface = std::move(context);
       break;
   }
-  ASSERT_EQ(d3d9::PresentPathOffered(*surface), c.path) << "the surface offers another path";
+  ASSERT_EQ(present::PresentPathOffered(*surface), c.path) << "the surface offers another path";
   platform::PresentOptions options;
   options.path = c.path;
   options.paced = c.paced;

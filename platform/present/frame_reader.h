@@ -3,8 +3,8 @@
 // driver finishes drawing this one. It draws with a context of its own that
 // shares the device's objects; each job waits on the fence that follows its
 // frame before reading.
-#ifndef PELTO_PLATFORM_D3D9_FRAME_READER_H_
-#define PELTO_PLATFORM_D3D9_FRAME_READER_H_
+#ifndef PELTO_PLATFORM_PRESENT_FRAME_READER_H_
+#define PELTO_PLATFORM_PRESENT_FRAME_READER_H_
 
 #include <condition_variable>
 #include <cstdint>
@@ -16,8 +16,9 @@
 
 #include "gl/gl_api.h"
 #include "gl/gl_surface.h"
+#include "present/pixel_sink.h"
 
-namespace pelto::d3d9 {
+namespace pelto::present {
 
 // Reads the framebuffer bound for reading into `frame`'s image, as the
 // blue, green, red, unused bytes the image takes.
@@ -62,6 +63,6 @@ class FrameReader {
   std::thread thread_;
 };
 
-}  // namespace pelto::d3d9
+}  // namespace pelto::present
 
-#endif  // PELTO_PLATFORM_D3D9_FRAME_READER_H_
+#endif  // PELTO_PLATFORM_PRESENT_FRAME_READER_H_

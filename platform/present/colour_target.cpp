@@ -1,8 +1,8 @@
-#include "d3d9/colour_target.h"
+#include "present/colour_target.h"
 
 #include <cstdio>
 
-namespace pelto::d3d9 {
+namespace pelto::present {
 
 bool MakeColourTarget(gl::GlStateCache& cache, GLenum format, GLsizei width, GLsizei height,
                       GLuint depth_buffer, ColourTarget* target, std::string* why) {
@@ -43,4 +43,4 @@ void DeleteColourTarget(gl::GlStateCache& cache, ColourTarget* target) {
   *target = ColourTarget{};
 }
 
-}  // namespace pelto::d3d9
+}  // namespace pelto::present

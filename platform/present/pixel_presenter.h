@@ -10,8 +10,8 @@
 // one being drawn and up to two being read. Frames are shown in order,
 // never more than two behind. The colour buffers store four bytes a pixel
 // whatever the format, the layout they read out fastest from.
-#ifndef PELTO_PLATFORM_D3D9_PIXEL_PRESENTER_H_
-#define PELTO_PLATFORM_D3D9_PIXEL_PRESENTER_H_
+#ifndef PELTO_PLATFORM_PRESENT_PIXEL_PRESENTER_H_
+#define PELTO_PLATFORM_PRESENT_PIXEL_PRESENTER_H_
 
 #include <array>
 #include <cstdint>
@@ -19,19 +19,18 @@
 #include <memory>
 #include <string>
 
-#include "d3d9/colour_target.h"
-#include "d3d9/frame_reader.h"
-#include "d3d9/presenter.h"
+#include "present/colour_target.h"
+#include "present/frame_reader.h"
+#include "present/presenter.h"
 #include "gl/gl_context.h"
+#include "present/pixel_sink.h"
 
-namespace pelto::d3d9 {
+namespace pelto::present {
 
 class PixelPresenter final : public Presenter {
  public:
   PixelPresenter(gl::GlContext& context, platform::PixelSink& sink, bool paced);
   ~PixelPresenter() override;  // shows the frames still being read, then deletes its buffers
-  PixelPresenter(const PixelPresenter&) = delete;
-  PixelPresenter& operator=(const PixelPresenter&) = delete;
 
   bool Init(const BackBufferShape& shape, std::string* why) override;
   GLuint draw_framebuffer() const override { return targets_[current_].framebuffer; }
@@ -60,10 +59,8 @@ class PixelPresenter final : public Presenter {
   void ShowAll();
   bool InUse(int buffer) const;
 
-  gl::GlContext& context_;
   platform::PixelSink& sink_;
   bool paced_;
-  BackBufferShape shape_;
   std::array<ColourTarget, platform::PixelSink::kFramesInHand> targets_{};
   int current_ = 0;    // the buffer the next frame is drawn into
   int presented_ = 0;  // the buffer holding the frame presented last
@@ -76,6 +73,6 @@ class PixelPresenter final : public Presenter {
   int scaled_height_ = 0;
 };
 
-}  // namespace pelto::d3d9
+}  // namespace pelto::present
 
-#endif  // PELTO_PLATFORM_D3D9_PIXEL_PRESENTER_H_
+#endif  // PELTO_PLATFORM_PRESENT_PIXEL_PRESENTER_H_

@@ -7,10 +7,10 @@
 #include <deque>
 #include <memory>
 
-#include "d3d9/presenter.h"
-#include "d3d9/single_target_presenter.h"
+#include "present/presenter.h"
+#include "present/single_target_presenter.h"
 
-namespace pelto::d3d9 {
+namespace pelto::present {
 namespace {
 
 constexpr std::size_t kFramesInFlight = 2;
@@ -44,4 +44,4 @@ std::unique_ptr<Presenter> MakeHeadlessPresenter(gl::GlContext& context) {
   return std::make_unique<HeadlessPresenter>(context);
 }
 
-}  // namespace pelto::d3d9
+}  // namespace pelto::present

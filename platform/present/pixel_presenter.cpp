@@ -1,10 +1,10 @@
-#include "d3d9/pixel_presenter.h"
+#include "present/pixel_presenter.h"
 
 #include <algorithm>
 #include <cstdio>
 #include <string>
 
-namespace pelto::d3d9 {
+namespace pelto::present {
 namespace {
 
 // Frames being read while the next is drawn: with the one being drawn,
@@ -14,7 +14,7 @@ constexpr std::size_t kReadsInFlight = platform::PixelSink::kFramesInHand - 1;
 }  // namespace
 
 PixelPresenter::PixelPresenter(gl::GlContext& context, platform::PixelSink& sink, bool paced)
-    : context_(context), sink_(sink), paced_(paced) {}
+    : Presenter(context), sink_(sink), paced_(paced) {}
 
 PixelPresenter::~PixelPresenter() {
   if (!context_.MakeCurrent()) return;
@@ -162,4 +162,4 @@ void PixelPresenter::BindLastFrameForReading() {
   context_.cache().BindReadFramebuffer(targets_[presented_].framebuffer);
 }
 
-}  // namespace pelto::d3d9
+}  // namespace pelto::present

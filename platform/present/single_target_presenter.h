@@ -1,20 +1,20 @@
 // The part the swap and headless presenters share: one colour target that
 // every frame is drawn into and read back from, in the format asked for
 // (X8R8G8B8 as GL_RGB8, which takes the software driver less memory).
-#ifndef PELTO_PLATFORM_D3D9_SINGLE_TARGET_PRESENTER_H_
-#define PELTO_PLATFORM_D3D9_SINGLE_TARGET_PRESENTER_H_
+#ifndef PELTO_PLATFORM_PRESENT_SINGLE_TARGET_PRESENTER_H_
+#define PELTO_PLATFORM_PRESENT_SINGLE_TARGET_PRESENTER_H_
 
 #include <memory>
 #include <string>
 
-#include "d3d9/colour_target.h"
-#include "d3d9/presenter.h"
+#include "present/colour_target.h"
+#include "present/presenter.h"
 
-namespace pelto::d3d9 {
+namespace pelto::present {
 
 class SingleTargetPresenter : public Presenter {
  public:
-  explicit SingleTargetPresenter(gl::GlContext& context) : context_(context) {}
+  explicit SingleTargetPresenter(gl::GlContext& context) : Presenter(context) {}
   ~SingleTargetPresenter() override {
     if (context_.MakeCurrent()) DeleteColourTarget(context_.cache(), &target_);
   }
@@ -31,8 +31,6 @@ class SingleTargetPresenter : public Presenter {
   }
 
  protected:
-  gl::GlContext& context_;
-  BackBufferShape shape_;
   ColourTarget target_;
 };
 
@@ -43,6 +41,6 @@ std::unique_ptr<Presenter> MakeSwapPresenter(gl::GlContext& context, bool paced)
 // No window: fence each frame, at most two in flight.
 std::unique_ptr<Presenter> MakeHeadlessPresenter(gl::GlContext& context);
 
-}  // namespace pelto::d3d9
+}  // namespace pelto::present
 
-#endif  // PELTO_PLATFORM_D3D9_SINGLE_TARGET_PRESENTER_H_
+#endif  // PELTO_PLATFORM_PRESENT_SINGLE_TARGET_PRESENTER_H_

@@ -1,6 +1,6 @@
-#include "d3d9/frame_reader.h"
+#include "present/frame_reader.h"
 
-namespace pelto::d3d9 {
+namespace pelto::present {
 
 void ReadFrameInto(const platform::PixelSink::Frame& frame) {
   GL_CALL(glPixelStorei(GL_PACK_ROW_LENGTH, frame.stride / 4));
@@ -100,4 +100,4 @@ void FrameReader::Run() {
   context_.reset();  // released on the thread it was current on
 }
 
-}  // namespace pelto::d3d9
+}  // namespace pelto::present

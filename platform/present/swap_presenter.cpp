@@ -3,10 +3,10 @@
 // are not shown.
 #include <memory>
 
-#include "d3d9/presenter.h"
-#include "d3d9/single_target_presenter.h"
+#include "present/presenter.h"
+#include "present/single_target_presenter.h"
 
-namespace pelto::d3d9 {
+namespace pelto::present {
 namespace {
 
 class SwapPresenter final : public SingleTargetPresenter {
@@ -49,4 +49,4 @@ std::unique_ptr<Presenter> MakeSwapPresenter(gl::GlContext& context, bool paced)
   return std::make_unique<SwapPresenter>(context, paced);
 }
 
-}  // namespace pelto::d3d9
+}  // namespace pelto::present

@@ -5,18 +5,21 @@
 // chosen when the device is made (host/present_choice.h): blit and swap to the
 // surface's drawable, copy out as pixels to the surface's PixelSink, or
 // headless.
-#ifndef PELTO_PLATFORM_D3D9_PRESENTER_H_
-#define PELTO_PLATFORM_D3D9_PRESENTER_H_
+#ifndef PELTO_PLATFORM_PRESENT_PRESENTER_H_
+#define PELTO_PLATFORM_PRESENT_PRESENTER_H_
 
+#include <cstdint>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "gl/gl_api.h"
 #include "gl/gl_context.h"
 #include "gl/gl_surface.h"
+#include "host/frame_source.h"
 #include "host/present_choice.h"
 
-namespace pelto::d3d9 {
+namespace pelto::present {
 
 // The back buffer the device asks for: its size, whether its format has
 // alpha, and the depth buffer drawn with it.
@@ -32,10 +35,16 @@ struct FrameInfo {
   bool minimized = false;  // the window is minimised: nobody can see the frame
 };
 
-class Presenter {
+// Each presenter is also where the frame it presented last is read from
+// (FrameSource): a screenshot reads it here, as the run observes presented
+// frames, not back through the device.
+class Presenter : public platform::FrameSource {
  public:
+  explicit Presenter(gl::GlContext& context) : context_(context) {}
   // Deletes what the presenter made (the device's context is current).
   virtual ~Presenter() = default;
+  Presenter(const Presenter&) = delete;
+  Presenter& operator=(const Presenter&) = delete;
 
   // Makes the colour storage, black with alpha 1, and the framebuffer of
   // the first frame. False, with *why, when the driver cannot.
@@ -54,6 +63,14 @@ class Presenter {
 
   // Binds the frame presented last for reading (GL_READ_FRAMEBUFFER).
   virtual void BindLastFrameForReading() = 0;
+
+  // The frame presented last (before the first Present: the cleared back
+  // buffer) as 8-bit RGB rows from the top, at the back buffer's size.
+  bool ReadRgb(std::vector<std::uint8_t>* rgb, int* width, int* height) final;
+
+ protected:
+  gl::GlContext& context_;
+  BackBufferShape shape_;  // set by Init
 };
 
 // The path `surface` offers: copy-out where it has a PixelSink, headless
@@ -67,6 +84,6 @@ platform::PresentPath PresentPathOffered(platform::GlSurface& surface);
 std::unique_ptr<Presenter> MakePresenter(const platform::PresentOptions& options,
                                          gl::GlContext& context, std::string* why);
 
-}  // namespace pelto::d3d9
+}  // namespace pelto::present
 
-#endif  // PELTO_PLATFORM_D3D9_PRESENTER_H_
+#endif  // PELTO_PLATFORM_PRESENT_PRESENTER_H_

@@ -1,14 +1,14 @@
 // A colour renderbuffer and the framebuffer that draws into it, with a depth
 // buffer of the caller's attached: one back buffer image of a presenter.
-#ifndef PELTO_PLATFORM_D3D9_COLOUR_TARGET_H_
-#define PELTO_PLATFORM_D3D9_COLOUR_TARGET_H_
+#ifndef PELTO_PLATFORM_PRESENT_COLOUR_TARGET_H_
+#define PELTO_PLATFORM_PRESENT_COLOUR_TARGET_H_
 
 #include <string>
 
 #include "gl/gl_api.h"
 #include "gl/gl_state_cache.h"
 
-namespace pelto::d3d9 {
+namespace pelto::present {
 
 struct ColourTarget {
   GLuint framebuffer = 0;
@@ -25,6 +25,6 @@ bool MakeColourTarget(gl::GlStateCache& cache, GLenum format, GLsizei width, GLs
 // Deletes both, first binding no framebuffer where it was bound.
 void DeleteColourTarget(gl::GlStateCache& cache, ColourTarget* target);
 
-}  // namespace pelto::d3d9
+}  // namespace pelto::present
 
-#endif  // PELTO_PLATFORM_D3D9_COLOUR_TARGET_H_
+#endif  // PELTO_PLATFORM_PRESENT_COLOUR_TARGET_H_
