@@ -32,7 +32,7 @@
 #include "bench/baseline/headless_gl.h"
 #include "bench/baseline/image_files.h"
 #include "host/settings_only_run.h"
-#include "runtime/frame_stats.h"
+#include "run/frame_stats.h"
 #include "settings/settings.h"
 #include "world/map_mesh.h"
 #include "world/sprites.h"

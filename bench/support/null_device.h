@@ -2,7 +2,7 @@
 // benchmark of the viewer's frame measures the viewer's own code and not a
 // device's. Every call still goes through the virtual interface, as it does
 // with the real device. The program tests' stand-in viewer derives from it
-// to hand the runtime a frame at each Present.
+// to hand the run a frame at each Present.
 #ifndef PELTO_BENCH_SUPPORT_NULL_DEVICE_H_
 #define PELTO_BENCH_SUPPORT_NULL_DEVICE_H_
 

@@ -1,5 +1,5 @@
 // The run the platform is part of, as the layers below the program see it.
-// The program (main(), runtime/) makes one run object, installs it once
+// The program (main(), run/) makes one run object, installs it once
 // before WinMain, and owns it; the Win32 and Direct3D 9 entry points, which
 // take no parameters of ours, reach it here. It holds the settings, starts
 // the window backend for the first window, chooses how each device

@@ -12,7 +12,7 @@ namespace {
 class SwapPresenter final : public SingleTargetPresenter {
  public:
   SwapPresenter(gl::GlContext& context, bool paced) : SingleTargetPresenter(context) {
-    // Vsync where the driver gives it; where it does not the runtime paces
+    // Vsync where the driver gives it; where it does not the run paces
     // the presents itself.
     context.surface().SetSwapInterval(paced);
   }

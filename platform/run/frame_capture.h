@@ -2,8 +2,8 @@
 // run ends. The desktop program writes PNG files (screenshot_capture.cpp);
 // the browser build, whose page has no such setting, has none of that code
 // (no_screenshot_capture.cpp).
-#ifndef PELTO_PLATFORM_RUNTIME_FRAME_CAPTURE_H_
-#define PELTO_PLATFORM_RUNTIME_FRAME_CAPTURE_H_
+#ifndef PELTO_PLATFORM_RUN_FRAME_CAPTURE_H_
+#define PELTO_PLATFORM_RUN_FRAME_CAPTURE_H_
 
 #include "host/frame_source.h"
 
@@ -21,4 +21,4 @@ bool FinishCapture(long presents, bool winmain_failed);
 
 }  // namespace pelto::platform
 
-#endif  // PELTO_PLATFORM_RUNTIME_FRAME_CAPTURE_H_
+#endif  // PELTO_PLATFORM_RUN_FRAME_CAPTURE_H_

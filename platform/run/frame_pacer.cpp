@@ -1,4 +1,4 @@
-#include "runtime/frame_pacer.h"
+#include "run/frame_pacer.h"
 
 #include <cerrno>
 #include <ctime>

@@ -3,8 +3,8 @@
 // come back on time and the pacer never sleeps; where it does not (Xvfb,
 // llvmpipe, a minimised window) the pacer sleeps the rest of the period.
 // Never spins.
-#ifndef PELTO_PLATFORM_RUNTIME_FRAME_PACER_H_
-#define PELTO_PLATFORM_RUNTIME_FRAME_PACER_H_
+#ifndef PELTO_PLATFORM_RUN_FRAME_PACER_H_
+#define PELTO_PLATFORM_RUN_FRAME_PACER_H_
 
 #include <cstdint>
 
@@ -36,4 +36,4 @@ class FramePacer {
 
 }  // namespace pelto::platform
 
-#endif  // PELTO_PLATFORM_RUNTIME_FRAME_PACER_H_
+#endif  // PELTO_PLATFORM_RUN_FRAME_PACER_H_

@@ -1,4 +1,4 @@
-#include "runtime/frame_stats.h"
+#include "run/frame_stats.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,6 +1,6 @@
 // Frame timing figures for PELTO_STATS, computed from present times.
-#ifndef PELTO_PLATFORM_RUNTIME_FRAME_STATS_H_
-#define PELTO_PLATFORM_RUNTIME_FRAME_STATS_H_
+#ifndef PELTO_PLATFORM_RUN_FRAME_STATS_H_
+#define PELTO_PLATFORM_RUN_FRAME_STATS_H_
 
 #include <cstdint>
 #include <string>
@@ -59,4 +59,4 @@ std::string FormatStatsLine(const FrameStats& stats);
 
 }  // namespace pelto::platform
 
-#endif  // PELTO_PLATFORM_RUNTIME_FRAME_STATS_H_
+#endif  // PELTO_PLATFORM_RUN_FRAME_STATS_H_

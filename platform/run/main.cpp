@@ -1,5 +1,5 @@
 // The C runtime's start-up, as the viewer expects it: answers -h/--help and
-// -V/--version, makes and installs the run (runtime/program_run.h), checks
+// -V/--version, makes and installs the run (run/program_run.h), checks
 // the platform's settings, runs WinMain, and finishes what the settings
 // asked for at exit (a screenshot, the stats line). The
 // exit code is WinMain's result, 2 for an unusable setting, and 1 when a
@@ -12,12 +12,12 @@
 #include <string>
 
 #include "host/run.h"
-#include "runtime/program_run.h"
-#include "runtime/progress_file.h"
-#include "runtime/screenshot_directory.h"
-#include "runtime/termination_signals.h"
-#include "runtime/usage.h"
-#include "runtime/window_backends.h"
+#include "run/program_run.h"
+#include "run/progress_file.h"
+#include "run/screenshot_directory.h"
+#include "run/termination_signals.h"
+#include "run/usage.h"
+#include "run/window_backends.h"
 #include "settings/settings.h"
 #include "settings/unknown_settings.h"
 

@@ -3,7 +3,7 @@
 // run says that nothing was written and fails, as a failed write would.
 #include <cstdio>
 
-#include "runtime/frame_capture.h"
+#include "run/frame_capture.h"
 #include "host/run.h"
 
 namespace pelto::platform {

@@ -1,4 +1,4 @@
-#include "runtime/png_file.h"
+#include "run/png_file.h"
 
 #include <fcntl.h>
 #include <png.h>

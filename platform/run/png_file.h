@@ -1,8 +1,8 @@
 // Writes 8-bit RGB images as PNG files, all or nothing: the image goes to a
 // temporary file in the same directory, which is renamed over the target
 // only once it is complete, so a failure never leaves half a PNG behind.
-#ifndef PELTO_PLATFORM_RUNTIME_PNG_FILE_H_
-#define PELTO_PLATFORM_RUNTIME_PNG_FILE_H_
+#ifndef PELTO_PLATFORM_RUN_PNG_FILE_H_
+#define PELTO_PLATFORM_RUN_PNG_FILE_H_
 
 #include <cstdint>
 #include <string>
@@ -17,4 +17,4 @@ bool WritePngFile(const std::string& path, const std::vector<std::uint8_t>& rgb,
 
 }  // namespace pelto::platform
 
-#endif  // PELTO_PLATFORM_RUNTIME_PNG_FILE_H_
+#endif  // PELTO_PLATFORM_RUN_PNG_FILE_H_

@@ -1,9 +1,9 @@
-#include "runtime/png_writer_pool.h"
+#include "run/png_writer_pool.h"
 
 #include <algorithm>
 #include <utility>
 
-#include "runtime/png_file.h"
+#include "run/png_file.h"
 
 namespace pelto::platform {
 

@@ -5,8 +5,8 @@
 // Every image handed over is written before Finish returns, except those
 // that reach a worker after an earlier one failed: once a disk is full,
 // the images that follow are not tried on the room a failed one freed.
-#ifndef PELTO_PLATFORM_RUNTIME_PNG_WRITER_POOL_H_
-#define PELTO_PLATFORM_RUNTIME_PNG_WRITER_POOL_H_
+#ifndef PELTO_PLATFORM_RUN_PNG_WRITER_POOL_H_
+#define PELTO_PLATFORM_RUN_PNG_WRITER_POOL_H_
 
 #include <condition_variable>
 #include <cstddef>
@@ -70,4 +70,4 @@ class PngWriterPool {
 
 }  // namespace pelto::platform
 
-#endif  // PELTO_PLATFORM_RUNTIME_PNG_WRITER_POOL_H_
+#endif  // PELTO_PLATFORM_RUN_PNG_WRITER_POOL_H_

@@ -1,4 +1,4 @@
-#include "runtime/program_run.h"
+#include "run/program_run.h"
 
 #include <windows.h>
 
@@ -7,9 +7,9 @@
 #include <utility>
 
 #include "present/presenter.h"
-#include "runtime/frame_capture.h"
-#include "runtime/progress_file.h"
-#include "runtime/startup_yield.h"
+#include "run/frame_capture.h"
+#include "run/progress_file.h"
+#include "run/startup_yield.h"
 
 namespace pelto::platform {
 namespace {

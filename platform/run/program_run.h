@@ -3,11 +3,11 @@
 // starts the backend the settings choose for the first window, chooses how
 // each device presents, and observes every presented frame: counts it
 // (PELTO_FRAMES, the key script), hands it to the capture (PELTO_SCREENSHOT,
-// runtime/frame_capture.h), reports it (PELTO_PROGRESS), times it
+// run/frame_capture.h), reports it (PELTO_PROGRESS), times it
 // (PELTO_STATS) and paces it (PELTO_PRESENT=vsync, and always while the
 // window is minimised). Everything runs on the window's thread.
-#ifndef PELTO_PLATFORM_RUNTIME_PROGRAM_RUN_H_
-#define PELTO_PLATFORM_RUNTIME_PROGRAM_RUN_H_
+#ifndef PELTO_PLATFORM_RUN_PROGRAM_RUN_H_
+#define PELTO_PLATFORM_RUN_PROGRAM_RUN_H_
 
 #include <cstdint>
 #include <memory>
@@ -17,8 +17,8 @@
 #include <vector>
 
 #include "host/run.h"
-#include "runtime/frame_pacer.h"
-#include "runtime/frame_stats.h"
+#include "run/frame_pacer.h"
+#include "run/frame_stats.h"
 #include "settings/settings.h"
 #include "win32/window_backend.h"
 
@@ -73,4 +73,4 @@ class ProgramRun final : public Run {
 
 }  // namespace pelto::platform
 
-#endif  // PELTO_PLATFORM_RUNTIME_PROGRAM_RUN_H_
+#endif  // PELTO_PLATFORM_RUN_PROGRAM_RUN_H_

@@ -1,4 +1,4 @@
-#include "runtime/progress_file.h"
+#include "run/progress_file.h"
 
 #include <fcntl.h>
 #include <unistd.h>

@@ -2,8 +2,8 @@
 // presented so far, so that a test can follow a run while it goes on (the
 // pacing of a minimised window, memory against frames in a long run)
 // without parsing the program's output.
-#ifndef PELTO_PLATFORM_RUNTIME_PROGRESS_FILE_H_
-#define PELTO_PLATFORM_RUNTIME_PROGRESS_FILE_H_
+#ifndef PELTO_PLATFORM_RUN_PROGRESS_FILE_H_
+#define PELTO_PLATFORM_RUN_PROGRESS_FILE_H_
 
 #include <string>
 
@@ -23,4 +23,4 @@ void ReportProgress(long presents);
 
 }  // namespace pelto::platform
 
-#endif  // PELTO_PLATFORM_RUNTIME_PROGRESS_FILE_H_
+#endif  // PELTO_PLATFORM_RUN_PROGRESS_FILE_H_

@@ -10,9 +10,9 @@
 #include <utility>
 #include <vector>
 
-#include "runtime/frame_capture.h"
-#include "runtime/png_file.h"
-#include "runtime/png_writer_pool.h"
+#include "run/frame_capture.h"
+#include "run/png_file.h"
+#include "run/png_writer_pool.h"
 #include "settings/decimal_text.h"
 #include "host/run.h"
 

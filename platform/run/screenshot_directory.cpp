@@ -1,4 +1,4 @@
-#include "runtime/screenshot_directory.h"
+#include "run/screenshot_directory.h"
 
 #include <sys/stat.h>
 #include <unistd.h>

@@ -1,8 +1,8 @@
 // The start-up check of PELTO_SCREENSHOT's directory and name: a screenshot
 // that could not be written would otherwise be reported only when the run
 // ends, after a whole windowed session.
-#ifndef PELTO_PLATFORM_RUNTIME_SCREENSHOT_DIRECTORY_H_
-#define PELTO_PLATFORM_RUNTIME_SCREENSHOT_DIRECTORY_H_
+#ifndef PELTO_PLATFORM_RUN_SCREENSHOT_DIRECTORY_H_
+#define PELTO_PLATFORM_RUN_SCREENSHOT_DIRECTORY_H_
 
 #include <string>
 
@@ -21,4 +21,4 @@ bool CheckScreenshotDirectory(const Settings& settings, std::string* error);
 
 }  // namespace pelto::platform
 
-#endif  // PELTO_PLATFORM_RUNTIME_SCREENSHOT_DIRECTORY_H_
+#endif  // PELTO_PLATFORM_RUN_SCREENSHOT_DIRECTORY_H_

@@ -5,8 +5,8 @@
 // its event loop (Asyncify suspends it and resumes it there); more often
 // would only add the browser's minimum timer delay to start-up. Natively
 // there is nothing to hand back.
-#ifndef PELTO_PLATFORM_RUNTIME_STARTUP_YIELD_H_
-#define PELTO_PLATFORM_RUNTIME_STARTUP_YIELD_H_
+#ifndef PELTO_PLATFORM_RUN_STARTUP_YIELD_H_
+#define PELTO_PLATFORM_RUN_STARTUP_YIELD_H_
 
 #ifdef __EMSCRIPTEN__
 #include <emscripten.h>
@@ -26,4 +26,4 @@ inline void YieldDuringStartup() {
 
 }  // namespace pelto::platform
 
-#endif  // PELTO_PLATFORM_RUNTIME_STARTUP_YIELD_H_
+#endif  // PELTO_PLATFORM_RUN_STARTUP_YIELD_H_

@@ -1,4 +1,4 @@
-#include "runtime/termination_signals.h"
+#include "run/termination_signals.h"
 
 #include <csignal>
 #include <cstdio>

@@ -3,8 +3,8 @@
 // screenshot and the stats line are still written. Then the process ends by
 // that same signal, so that a shell sees 130, 143 or 129 and a script can
 // tell an interrupted run from a finished one.
-#ifndef PELTO_PLATFORM_RUNTIME_TERMINATION_SIGNALS_H_
-#define PELTO_PLATFORM_RUNTIME_TERMINATION_SIGNALS_H_
+#ifndef PELTO_PLATFORM_RUN_TERMINATION_SIGNALS_H_
+#define PELTO_PLATFORM_RUN_TERMINATION_SIGNALS_H_
 
 namespace pelto::platform {
 
@@ -20,4 +20,4 @@ void EndBySignalIfOneArrived();
 
 }  // namespace pelto::platform
 
-#endif  // PELTO_PLATFORM_RUNTIME_TERMINATION_SIGNALS_H_
+#endif  // PELTO_PLATFORM_RUN_TERMINATION_SIGNALS_H_

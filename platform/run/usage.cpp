@@ -1,4 +1,4 @@
-#include "runtime/usage.h"
+#include "run/usage.h"
 
 #include <cerrno>
 #include <cstdio>

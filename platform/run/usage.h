@@ -3,8 +3,8 @@
 // Every other argument is left to the viewer, which ignores its command
 // line; one that looks like an option is warned about, since its writer
 // meant something by it. After "--" nothing counts as an option.
-#ifndef PELTO_PLATFORM_RUNTIME_USAGE_H_
-#define PELTO_PLATFORM_RUNTIME_USAGE_H_
+#ifndef PELTO_PLATFORM_RUN_USAGE_H_
+#define PELTO_PLATFORM_RUN_USAGE_H_
 
 #include <optional>
 #include <string>
@@ -31,4 +31,4 @@ std::vector<std::string> UnknownOptionWarnings(int argc, char** argv);
 
 }  // namespace pelto::platform
 
-#endif  // PELTO_PLATFORM_RUNTIME_USAGE_H_
+#endif  // PELTO_PLATFORM_RUN_USAGE_H_

@@ -1,7 +1,7 @@
 // The window backends the program can choose from with PELTO_VIDEO, put
 // together here, above the Win32 layer and the backends; the program's run
-// (runtime/program_run.h) starts the settings' choice for the first window.
-#include "runtime/window_backends.h"
+// (run/program_run.h) starts the settings' choice for the first window.
+#include "run/window_backends.h"
 
 #ifdef __EMSCRIPTEN__
 #include "backends/web/backend_web.h"

@@ -1,6 +1,6 @@
 // The table of window backends, keyed by their PELTO_VIDEO values.
-#ifndef PELTO_PLATFORM_RUNTIME_WINDOW_BACKENDS_H_
-#define PELTO_PLATFORM_RUNTIME_WINDOW_BACKENDS_H_
+#ifndef PELTO_PLATFORM_RUN_WINDOW_BACKENDS_H_
+#define PELTO_PLATFORM_RUN_WINDOW_BACKENDS_H_
 
 #include <span>
 
@@ -14,4 +14,4 @@ std::span<const VideoBackendEntry> WindowBackends();
 
 }  // namespace pelto::platform
 
-#endif  // PELTO_PLATFORM_RUNTIME_WINDOW_BACKENDS_H_
+#endif  // PELTO_PLATFORM_RUN_WINDOW_BACKENDS_H_

@@ -1,5 +1,5 @@
 // One entry of the table PELTO_VIDEO chooses from, keyed by the value the
-// user types. The program (runtime/window_backends.cpp), layers above,
+// user types. The program (run/window_backends.cpp), layers above,
 // defines the table and hands it to ParseSettings.
 #ifndef PELTO_PLATFORM_SETTINGS_VIDEO_BACKEND_ENTRY_H_
 #define PELTO_PLATFORM_SETTINGS_VIDEO_BACKEND_ENTRY_H_

@@ -2,7 +2,7 @@
 // window procedure, message loop and frame (all of app/, render/, scene/ and
 // world/) linked with the real platform and main(), but with this Direct3D
 // in the place of the platform's: its device draws nothing (the benchmarks'
-// null device) and at each Present hands the runtime a frame of the window's
+// null device) and at each Present hands the run a frame of the window's
 // client size with a fixed pattern, as the real device hands it the back
 // buffer. So the platform's program behaviour (settings, exit codes,
 // screenshots, stats, signals, the window) is tested without the GL device.

@@ -4,8 +4,8 @@
 // settings are read at first use, so the environment a test sets up in its
 // own static initialisation is the one they are read from.
 #include "host/run.h"
-#include "runtime/program_run.h"
-#include "runtime/window_backends.h"
+#include "run/program_run.h"
+#include "run/window_backends.h"
 
 namespace {
 

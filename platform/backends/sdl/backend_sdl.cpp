@@ -508,7 +508,7 @@ std::unique_ptr<WindowBackend> StartSdlBackend(const WindowParams& first_window,
     *error = "cannot open a window for PELTO_VIDEO=window: " + *error;
     return nullptr;
   }
-  // SIGINT and SIGTERM belong to the runtime, which ends the loop with WM_QUIT.
+  // SIGINT and SIGTERM belong to the run, which ends the loop with WM_QUIT.
   Sdl().SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
   Sdl().SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1");
   // Closing the last window is WM_CLOSE like any other, not a quit event.

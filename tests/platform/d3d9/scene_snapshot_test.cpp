@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "d3d9/device_factory.h"
-#include "runtime/png_file.h"
+#include "run/png_file.h"
 #include "tests/support/device_fixture.h"
 #include "tests/support/float_bits.h"
 

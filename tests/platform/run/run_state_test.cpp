@@ -1,7 +1,7 @@
 // The program's run, its presented frames handed in as the device hands
 // them: frame counting with PELTO_FRAMES, the key script against the present
 // count, and numbered screenshots. One run of presents, so one test in order.
-#include "runtime/program_run.h"
+#include "run/program_run.h"
 
 #include <unistd.h>
 #include <windows.h>
@@ -14,7 +14,7 @@
 #include <vector>
 
 #include "host/run.h"
-#include "runtime/window_backends.h"
+#include "run/window_backends.h"
 #include "settings/settings.h"
 #include "tests/support/png_image.h"
 #include "tests/support/test_window.h"

@@ -10,9 +10,9 @@
 #include <string>
 #include <vector>
 
-#include "runtime/frame_pacer.h"
-#include "runtime/frame_stats.h"
-#include "runtime/png_file.h"
+#include "run/frame_pacer.h"
+#include "run/frame_stats.h"
+#include "run/png_file.h"
 #include "tests/support/png_image.h"
 
 namespace pelto::platform {

@@ -10,7 +10,7 @@
 
 #include "settings/screenshot_path.h"
 #include "settings/settings_parser.h"
-#include "runtime/window_backends.h"
+#include "run/window_backends.h"
 #include "tests/support/case_name.h"
 
 namespace pelto::platform {

@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "host/run.h"
-#include "runtime/program_run.h"
+#include "run/program_run.h"
 #include "win32/quit_request.h"
 #include "win32/recorded_windows.h"
 #include "win32/window_backend.h"
