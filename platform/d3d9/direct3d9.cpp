@@ -10,7 +10,7 @@
 #include "d3d9/device_factory.h"
 #include "gl/gl_api.h"
 #include "win32/gl_surface_for_window.h"
-#include "settings/decimal_text.h"
+#include "text/decimal_text.h"
 
 namespace pelto::d3d9 {
 namespace {

@@ -5,7 +5,7 @@
 
 #include "d3d9/ffp_uniforms.h"
 #include "d3d9/undeclared_states.h"
-#include "settings/decimal_text.h"
+#include "text/decimal_text.h"
 
 namespace pelto::d3d9 {
 namespace {

@@ -1,5 +1,5 @@
 #include "d3dx9/file_reader.h"
-#include "settings/decimal_text.h"
+#include "text/decimal_text.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>

@@ -15,7 +15,7 @@
 #include "d3dx9/load_warning.h"
 #include "d3dx9/image.h"
 #include "d3dx9/texture_levels.h"
-#include "settings/decimal_text.h"
+#include "text/decimal_text.h"
 
 namespace pelto::d3dx {
 

@@ -7,7 +7,7 @@
 #include <cstdio>
 #include <cstring>
 
-#include "settings/printable_text.h"
+#include "text/printable_text.h"
 
 namespace pelto::platform {
 namespace {

@@ -13,7 +13,7 @@
 #include "run/frame_capture.h"
 #include "run/png_file.h"
 #include "run/png_writer_pool.h"
-#include "settings/decimal_text.h"
+#include "text/decimal_text.h"
 #include "host/run.h"
 
 namespace pelto::platform {

@@ -8,7 +8,7 @@
 #include <cstring>
 #include <limits>
 
-#include "settings/decimal_text.h"
+#include "text/decimal_text.h"
 #include "settings/screenshot_path.h"
 
 namespace pelto::platform {

@@ -1,5 +1,5 @@
 #include "settings/screenshot_path.h"
-#include "settings/decimal_text.h"
+#include "text/decimal_text.h"
 
 #include <string>
 

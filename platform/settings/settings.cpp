@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "settings/settings.h"
-#include "settings/printable_text.h"
+#include "text/printable_text.h"
 #include "settings/screenshot_path.h"
 #include "settings/setting_values.h"
 #include "settings/settings_parser.h"

@@ -6,7 +6,7 @@
 #include <cstdio>
 #include <numeric>
 
-#include "settings/printable_text.h"
+#include "text/printable_text.h"
 #include "settings/settings_parser.h"
 
 namespace pelto::platform {

@@ -4,7 +4,7 @@
 #include <string>
 
 #include "host/run.h"
-#include "settings/decimal_text.h"
+#include "text/decimal_text.h"
 
 namespace pelto::platform {
 

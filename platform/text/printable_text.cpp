@@ -1,4 +1,4 @@
-#include "settings/printable_text.h"
+#include "text/printable_text.h"
 
 #include <cstdio>
 

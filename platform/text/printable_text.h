@@ -1,7 +1,7 @@
 // Text from outside (a variable's name or value) made safe to print on one
 // line of a message.
-#ifndef PELTO_PLATFORM_SETTINGS_PRINTABLE_TEXT_H_
-#define PELTO_PLATFORM_SETTINGS_PRINTABLE_TEXT_H_
+#ifndef PELTO_PLATFORM_TEXT_PRINTABLE_TEXT_H_
+#define PELTO_PLATFORM_TEXT_PRINTABLE_TEXT_H_
 
 #include <string>
 #include <string_view>
@@ -13,4 +13,4 @@ std::string PrintableText(std::string_view text);
 
 }  // namespace pelto::platform
 
-#endif  // PELTO_PLATFORM_SETTINGS_PRINTABLE_TEXT_H_
+#endif  // PELTO_PLATFORM_TEXT_PRINTABLE_TEXT_H_

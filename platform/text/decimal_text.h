@@ -1,8 +1,8 @@
 // An integer as decimal text, through snprintf: the platform's messages use
 // this in place of std::to_string, so that the browser build needs no more
 // of the C++ library's formatting than printf.
-#ifndef PELTO_PLATFORM_SETTINGS_DECIMAL_TEXT_H_
-#define PELTO_PLATFORM_SETTINGS_DECIMAL_TEXT_H_
+#ifndef PELTO_PLATFORM_TEXT_DECIMAL_TEXT_H_
+#define PELTO_PLATFORM_TEXT_DECIMAL_TEXT_H_
 
 #include <cstdio>
 #include <string>
@@ -17,4 +17,4 @@ inline std::string DecimalText(long long value) {
 
 }  // namespace pelto::platform
 
-#endif  // PELTO_PLATFORM_SETTINGS_DECIMAL_TEXT_H_
+#endif  // PELTO_PLATFORM_TEXT_DECIMAL_TEXT_H_
