@@ -2,16 +2,19 @@
 # Prints the platform's layers as the build declares them: every library of
 # platform/, on the row of its layer (one above the highest library it
 # links), with the platform libraries it links directly. Made from CMake's
-# own target graph (cmake --graphviz) of a configured build directory, so
-# the picture in docs/platform.md is this output, not drawn by hand.
-#   scripts/layers-picture.sh [BUILD_DIR]    default: build/
+# own target graph (cmake --graphviz, configured in a scratch directory so
+# no build of the caller's is touched), so the picture in docs/platform.md
+# is this output, not drawn by hand (tests/scripts/layers_picture_test.sh
+# compares the two).
+#   scripts/layers-picture.sh
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
-build=${1:-$root/build}
-[[ -f $build/CMakeCache.txt ]] || { echo "layers-picture: $build is not a configured build directory" >&2; exit 1; }
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
-cmake --graphviz="$work/targets.dot" "$build" >/dev/null
+cmake -S "$root" -B "$work/build" --graphviz="$work/targets.dot" >"$work/configure.log" 2>&1 || {
+  cat "$work/configure.log" >&2
+  exit 1
+}
 # The platform's libraries: those its folders' CMakeLists.txt files add,
 # with their folders (the headers' interface library, which every one links,
 # is left out).
