@@ -8,7 +8,7 @@
 #include <string_view>
 #include <vector>
 
-#include "settings/printable_text.h"
+#include "text/printable_text.h"
 
 namespace {
 
