@@ -17,6 +17,11 @@ HRESULT NullDevice::GetDirect3D(IDirect3D9** ppD3D9) {
   return D3DERR_INVALIDCALL;
 }
 
+HRESULT NullDevice::GetDeviceCaps(D3DCAPS9*) {
+  ++calls;
+  return D3DERR_INVALIDCALL;
+}
+
 HRESULT NullDevice::Present(CONST RECT*, CONST RECT*, HWND, CONST void*) {
   ++calls;
   ++presents;

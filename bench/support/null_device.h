@@ -29,6 +29,7 @@ class NullDevice : public IDirect3DDevice9 {
   ULONG Release() override { return 1; }
 
   HRESULT GetDirect3D(IDirect3D9** ppD3D9) override;
+  HRESULT GetDeviceCaps(D3DCAPS9* pCaps) override;
   HRESULT Present(CONST RECT*, CONST RECT*, HWND, CONST void*) override;
   HRESULT CreateTexture(UINT, UINT, UINT, DWORD, D3DFORMAT, D3DPOOL, IDirect3DTexture9**,
                         HANDLE*) override;

@@ -8,6 +8,8 @@
 #include <cstdio>
 #include <new>
 
+#include "d3d9/depth_stencil_format.h"
+#include "d3d9/device_caps.h"
 #include "d3d9/texture.h"
 #include "gl/gl_api.h"
 
@@ -122,11 +124,12 @@ bool Device::InitGl(std::string* why) {
   // The back buffer: a window's drawable may change size, this does not.
   // Its depth buffer is ours; its colour storage is the presenter's.
   if (has_depth_) {
-    const GLenum depth_format =
-        params_.AutoDepthStencilFormat == D3DFMT_D16 ? GL_DEPTH_COMPONENT16 : GL_DEPTH_COMPONENT24;
+    DepthStencilStorage storage;
+    if (!DepthStencilStorageFor(params_.AutoDepthStencilFormat, &storage, why)) return false;
+    stencil_bits_ = storage.stencil_bits;
     GL_CALL(glGenRenderbuffers(1, &depth_buffer_));
     GL_CALL(glBindRenderbuffer(GL_RENDERBUFFER, depth_buffer_));
-    GL_CALL(glRenderbufferStorage(GL_RENDERBUFFER, depth_format, static_cast<GLsizei>(width_),
+    GL_CALL(glRenderbufferStorage(GL_RENDERBUFFER, storage.gl_format, static_cast<GLsizei>(width_),
                                   static_cast<GLsizei>(height_)));
   }
   const present::BackBufferShape shape{static_cast<GLsizei>(width_), static_cast<GLsizei>(height_),
@@ -147,12 +150,19 @@ bool Device::InitGl(std::string* why) {
   GL_CALL(glBufferData(GL_UNIFORM_BUFFER, sizeof(FfpUniforms), nullptr, GL_DYNAMIC_DRAW));
 #endif
 
-  // The presenter cleared the colour storage; the depth buffer starts far.
+  // The presenter cleared the colour storage; the depth buffer starts far
+  // and the stencil at 0.
   if (has_depth_) {
     cache.SetDepthWrite(true);
     cache.SetScissor({0, 0, static_cast<GLsizei>(width_), static_cast<GLsizei>(height_)});
     cache.SetClearDepth(1.0f);
-    GL_CALL(glClear(GL_DEPTH_BUFFER_BIT));
+    GLbitfield bits = GL_DEPTH_BUFFER_BIT;
+    if (stencil_bits_ > 0) {
+      cache.SetStencilWriteMask(~0u);
+      cache.SetClearStencil(0);
+      bits |= GL_STENCIL_BUFFER_BIT;
+    }
+    GL_CALL(glClear(bits));
   }
   return true;
 }
@@ -165,6 +175,12 @@ HRESULT Device::GetDirect3D(IDirect3D9** d3d) {
   if (d3d == nullptr || parent_ == nullptr) return D3DERR_INVALIDCALL;
   parent_->AddRef();
   *d3d = parent_;
+  return D3D_OK;
+}
+
+HRESULT Device::GetDeviceCaps(D3DCAPS9* caps) {
+  if (caps == nullptr) return D3DERR_INVALIDCALL;
+  *caps = DeviceCaps();
   return D3D_OK;
 }
 

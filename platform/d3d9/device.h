@@ -31,7 +31,9 @@
 // w-buffering (drawn as z-buffering), the last pixel of lines
 // (D3DRS_LASTPIXEL, TRUE by default: GL leaves it out), point size, sprites
 // and scaling (points are one pixel), user clip planes, vertex blending,
-// stencil (the depth buffer has no stencil bits) and lights past the eighth.
+// stencil on a depth buffer without stencil bits and lights past the eighth.
+// The stencil test of a D24S8 buffer is drawn (stencil_state.h); what the
+// device draws is what its caps claim (device_caps.h).
 #ifndef PELTO_PLATFORM_D3D9_DEVICE_H_
 #define PELTO_PLATFORM_D3D9_DEVICE_H_
 
@@ -76,6 +78,7 @@ class Device final : public ComObject<Device, IDirect3DDevice9> {
 
   // IDirect3DDevice9
   HRESULT GetDirect3D(IDirect3D9** d3d) override;
+  HRESULT GetDeviceCaps(D3DCAPS9* caps) override;
   HRESULT Present(CONST RECT* source, CONST RECT* dest, HWND override_window,
                   CONST void* dirty_region) override;
   HRESULT CreateTexture(UINT width, UINT height, UINT levels, DWORD usage, D3DFORMAT format,
@@ -156,6 +159,7 @@ class Device final : public ComObject<Device, IDirect3DDevice9> {
   UINT width_;
   UINT height_;
   bool has_depth_;
+  int stencil_bits_ = 0;  // of the depth buffer; 0: none
   // The back buffer has no alpha of its own (X8R8G8B8, the display
   // format): its colour buffer keeps alpha at 1, which destination alpha
   // then reads, as Direct3D's does.

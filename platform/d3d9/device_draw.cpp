@@ -6,6 +6,7 @@
 
 #include "d3d9/device.h"
 #include "d3d9/ffp_shader_source.h"
+#include "d3d9/stencil_state.h"
 #include "d3d9/texture.h"
 #include "d3d9/undeclared_states.h"
 #include "gl/shader_program.h"
@@ -304,6 +305,7 @@ void Device::ApplyFixedState() {
 
   const bool depth_on = has_depth_ && r[D3DRS_ZENABLE] != D3DZB_FALSE;
   cache.SetDepth({depth_on, r[D3DRS_ZWRITEENABLE] != FALSE, CompareFunc(r[D3DRS_ZFUNC])});
+  cache.SetStencil(StencilStateFor(r, stencil_bits_));
 
   gl::BlendState blend;
   blend.enabled = r[D3DRS_ALPHABLENDENABLE] != FALSE;
@@ -467,7 +469,9 @@ void Device::CheckUndrawnState(const FfpKey& key, D3DPRIMITIVETYPE type, bool te
   }
   if (r[D3DRS_CLIPPLANEENABLE] != 0) WarnOnce("user clip planes are not drawn");
   if (r[D3DRS_VERTEXBLEND] != 0) WarnOnce("vertex blending is not drawn");
-  if (r[D3DRS_STENCILENABLE] != FALSE) WarnOnce("the depth buffer has no stencil: stencil is off");
+  if (r[D3DRS_STENCILENABLE] != FALSE && stencil_bits_ == 0) {
+    WarnOnce("the depth buffer has no stencil (ask for D3DFMT_D24S8): the stencil test is off");
+  }
 #ifdef PELTO_GL_ES
   CheckStateEsCannotDraw(key);
 #endif

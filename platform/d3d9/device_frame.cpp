@@ -6,12 +6,13 @@
 namespace pelto::d3d9 {
 
 HRESULT Device::Clear(DWORD count, CONST D3DRECT* rects, DWORD flags, D3DCOLOR color, float z,
-                      DWORD) {
+                      DWORD stencil) {
   constexpr DWORD kKnownFlags = D3DCLEAR_TARGET | D3DCLEAR_ZBUFFER | D3DCLEAR_STENCIL;
   if ((count == 0) != (rects == nullptr)) return D3DERR_INVALIDCALL;
   if (flags == 0 || (flags & ~kKnownFlags) != 0) return D3DERR_INVALIDCALL;
-  // The depth buffer has no stencil bits, and without one there is no depth.
-  if ((flags & D3DCLEAR_STENCIL) || ((flags & D3DCLEAR_ZBUFFER) && !has_depth_)) {
+  // Without a depth buffer there is no depth, and without its stencil bits no stencil.
+  if (((flags & D3DCLEAR_ZBUFFER) && !has_depth_) ||
+      ((flags & D3DCLEAR_STENCIL) && stencil_bits_ == 0)) {
     return D3DERR_INVALIDCALL;
   }
   if ((flags & D3DCLEAR_ZBUFFER) && !(z >= 0.0f && z <= 1.0f)) return D3DERR_INVALIDCALL;
@@ -36,6 +37,12 @@ HRESULT Device::Clear(DWORD count, CONST D3DRECT* rects, DWORD flags, D3DCOLOR c
     bits |= GL_DEPTH_BUFFER_BIT;
     cache.SetDepthWrite(true);
     cache.SetClearDepth(z);
+  }
+  if (flags & D3DCLEAR_STENCIL) {
+    // Every bit, whatever D3DRS_STENCILWRITEMASK says, as for depth and colour.
+    bits |= GL_STENCIL_BUFFER_BIT;
+    cache.SetStencilWriteMask(~0u);
+    cache.SetClearStencil(static_cast<GLint>(stencil & ((1u << stencil_bits_) - 1u)));
   }
 
   // Rectangles are clipped to the viewport; none means the whole viewport.

@@ -6,6 +6,8 @@
 #include <new>
 #include <string>
 
+#include "d3d9/adapter_queries.h"
+#include "d3d9/depth_stencil_format.h"
 #include "d3d9/device.h"
 #include "d3d9/device_factory.h"
 #include "gl/gl_api.h"
@@ -44,10 +46,8 @@ HRESULT CheckPresentParameters(const D3DPRESENT_PARAMETERS& p, std::string* why)
     *why = "unknown swap effect " + platform::DecimalText(p.SwapEffect);
     return D3DERR_INVALIDCALL;
   }
-  if (p.EnableAutoDepthStencil && p.AutoDepthStencilFormat != D3DFMT_D16 &&
-      p.AutoDepthStencilFormat != D3DFMT_D24X8 && p.AutoDepthStencilFormat != D3DFMT_D32) {
-    *why = "depth format " + platform::DecimalText(p.AutoDepthStencilFormat) +
-           " is not supported (D16, D24X8 and D32 are)";
+  DepthStencilStorage depth;
+  if (p.EnableAutoDepthStencil && !DepthStencilStorageFor(p.AutoDepthStencilFormat, &depth, why)) {
     return D3DERR_INVALIDCALL;
   }
   return D3D_OK;
@@ -60,6 +60,38 @@ class Direct3D9 final : public ComObject<Direct3D9, IDirect3D9> {
   }
 
   UINT GetAdapterCount() override { return 1; }
+  HRESULT GetAdapterIdentifier(UINT adapter, DWORD flags, D3DADAPTER_IDENTIFIER9* id) override {
+    return d3d9::GetAdapterIdentifier(adapter, flags, id);
+  }
+  UINT GetAdapterModeCount(UINT adapter, D3DFORMAT format) override {
+    return d3d9::GetAdapterModeCount(adapter, format);
+  }
+  HRESULT EnumAdapterModes(UINT adapter, D3DFORMAT format, UINT mode,
+                           D3DDISPLAYMODE* out) override {
+    return d3d9::EnumAdapterModes(adapter, format, mode, out);
+  }
+  HRESULT CheckDeviceType(UINT adapter, D3DDEVTYPE type, D3DFORMAT adapter_format,
+                          D3DFORMAT back_buffer_format, BOOL windowed) override {
+    return d3d9::CheckDeviceType(adapter, type, adapter_format, back_buffer_format, windowed);
+  }
+  HRESULT CheckDeviceFormat(UINT adapter, D3DDEVTYPE type, D3DFORMAT adapter_format, DWORD usage,
+                            D3DRESOURCETYPE resource, D3DFORMAT format) override {
+    return d3d9::CheckDeviceFormat(adapter, type, adapter_format, usage, resource, format);
+  }
+  HRESULT CheckDeviceMultiSampleType(UINT adapter, D3DDEVTYPE type, D3DFORMAT format, BOOL windowed,
+                                     D3DMULTISAMPLE_TYPE samples, DWORD* quality_levels) override {
+    return d3d9::CheckDeviceMultiSampleType(adapter, type, format, windowed, samples,
+                                            quality_levels);
+  }
+  HRESULT CheckDepthStencilMatch(UINT adapter, D3DDEVTYPE type, D3DFORMAT adapter_format,
+                                 D3DFORMAT render_target_format,
+                                 D3DFORMAT depth_stencil_format) override {
+    return d3d9::CheckDepthStencilMatch(adapter, type, adapter_format, render_target_format,
+                                        depth_stencil_format);
+  }
+  HRESULT GetDeviceCaps(UINT adapter, D3DDEVTYPE type, D3DCAPS9* caps) override {
+    return d3d9::GetDeviceCaps(adapter, type, caps);
+  }
 
   HRESULT CreateDevice(UINT adapter, D3DDEVTYPE type, HWND focus, DWORD behavior,
                        D3DPRESENT_PARAMETERS* params, IDirect3DDevice9** out) override {

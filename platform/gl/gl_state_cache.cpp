@@ -54,6 +54,38 @@ void GlStateCache::SetDepthWrite(bool write) {
   depth_write_ = write;
 }
 
+void GlStateCache::SetStencil(const StencilState& stencil) {
+  if (!stencil_test_ || *stencil_test_ != stencil.test) {
+    Toggle(GL_STENCIL_TEST, stencil.test);
+    stencil_test_ = stencil.test;
+  }
+  if (!stencil.test) return;
+  const std::array<GLuint, 2> ref_mask{static_cast<GLuint>(stencil.ref), stencil.mask};
+  const std::array<StencilFace, 2> faces{stencil.front, stencil.back};
+  const bool funcs_changed = !stencil_faces_ || (*stencil_faces_)[0].func != faces[0].func ||
+                             (*stencil_faces_)[1].func != faces[1].func;
+  if (funcs_changed || !stencil_ref_mask_ || *stencil_ref_mask_ != ref_mask) {
+    GL_CALL(glStencilFuncSeparate(GL_FRONT, faces[0].func, stencil.ref, stencil.mask));
+    GL_CALL(glStencilFuncSeparate(GL_BACK, faces[1].func, stencil.ref, stencil.mask));
+    stencil_ref_mask_ = ref_mask;
+  }
+  if (!stencil_faces_ || *stencil_faces_ != faces) {
+    for (int i = 0; i < 2; ++i) {
+      if (stencil_faces_ && (*stencil_faces_)[i] == faces[i]) continue;
+      GL_CALL(glStencilOpSeparate(i == 0 ? GL_FRONT : GL_BACK, faces[i].fail, faces[i].depth_fail,
+                                  faces[i].pass));
+    }
+    stencil_faces_ = faces;
+  }
+  SetStencilWriteMask(stencil.write_mask);
+}
+
+void GlStateCache::SetStencilWriteMask(GLuint mask) {
+  if (stencil_write_mask_ && *stencil_write_mask_ == mask) return;
+  GL_CALL(glStencilMask(mask));
+  stencil_write_mask_ = mask;
+}
+
 void GlStateCache::SetCull(GLenum cull_face) {
   if (cull_ && *cull_ == cull_face) return;
   const bool was_on = cull_ && *cull_ != 0;
@@ -107,6 +139,12 @@ void GlStateCache::SetClearDepth(float depth) {
   if (clear_depth_ && *clear_depth_ == depth) return;
   GL_CALL(glClearDepth(depth));
   clear_depth_ = depth;
+}
+
+void GlStateCache::SetClearStencil(GLint value) {
+  if (clear_stencil_ && *clear_stencil_ == value) return;
+  GL_CALL(glClearStencil(value));
+  clear_stencil_ = value;
 }
 
 void GlStateCache::UseProgram(GLuint program) {

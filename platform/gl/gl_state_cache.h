@@ -31,6 +31,26 @@ struct DepthState {
   bool operator==(const DepthState&) const = default;
 };
 
+// Front and back faces share the reference, the masks and the write mask,
+// as WebGL 2 requires; each face has its own function and operations.
+struct StencilFace {
+  GLenum func = GL_ALWAYS;
+  GLenum fail = GL_KEEP;
+  GLenum depth_fail = GL_KEEP;
+  GLenum pass = GL_KEEP;
+  bool operator==(const StencilFace&) const = default;
+};
+
+struct StencilState {
+  bool test = false;
+  StencilFace front;
+  StencilFace back;
+  GLint ref = 0;
+  GLuint mask = ~0u;
+  GLuint write_mask = ~0u;
+  bool operator==(const StencilState&) const = default;
+};
+
 struct RectI {
   GLint x = 0;
   GLint y = 0;
@@ -45,6 +65,9 @@ class GlStateCache {
   void SetBlend(const BlendState& blend);
   void SetDepth(const DepthState& depth);
   void SetDepthWrite(bool write);
+  // Functions, operations and masks are sent only while the test is on.
+  void SetStencil(const StencilState& stencil);
+  void SetStencilWriteMask(GLuint mask);
   // cull_face 0 = culling off, else GL_FRONT or GL_BACK.
   void SetCull(GLenum cull_face);
   void SetColorMask(unsigned rgba_bits);  // bit 0 red .. bit 3 alpha
@@ -53,6 +76,7 @@ class GlStateCache {
   void SetScissor(const RectI& rect);  // the scissor test is always on
   void SetClearColor(const std::array<float, 4>& rgba);
   void SetClearDepth(float depth);
+  void SetClearStencil(GLint value);
   void UseProgram(GLuint program);
   void BindVertexArray(GLuint vao);
   void BindArrayBuffer(GLuint buffer);
@@ -73,6 +97,11 @@ class GlStateCache {
   std::optional<bool> depth_test_;
   std::optional<bool> depth_write_;
   std::optional<GLenum> depth_func_;
+  std::optional<bool> stencil_test_;
+  std::optional<std::array<StencilFace, 2>> stencil_faces_;
+  std::optional<std::array<GLuint, 2>> stencil_ref_mask_;
+  std::optional<GLuint> stencil_write_mask_;
+  std::optional<GLint> clear_stencil_;
   std::optional<GLenum> cull_;
   std::optional<unsigned> color_mask_;
   std::optional<GLenum> polygon_mode_;

@@ -110,10 +110,15 @@ enum D3DFORMAT {
   D3DFMT_A4R4G4B4 = 26,
   D3DFMT_A8 = 28,
   D3DFMT_L8 = 50,
+  D3DFMT_D16_LOCKABLE = 70,
   D3DFMT_D32 = 71,
+  D3DFMT_D15S1 = 73,
   D3DFMT_D24S8 = 75,
   D3DFMT_D24X8 = 77,
+  D3DFMT_D24X4S4 = 79,
   D3DFMT_D16 = 80,
+  D3DFMT_D32F_LOCKABLE = 82,
+  D3DFMT_D24FS8 = 83,
   D3DFMT_FORCE_DWORD = 0x7fffffff
 };
 
@@ -126,6 +131,29 @@ enum D3DDEVTYPE {
 };
 
 enum D3DMULTISAMPLE_TYPE { D3DMULTISAMPLE_NONE = 0, D3DMULTISAMPLE_FORCE_DWORD = 0x7fffffff };
+
+struct D3DDISPLAYMODE {
+  UINT Width;
+  UINT Height;
+  UINT RefreshRate;
+  D3DFORMAT Format;
+};
+
+#define MAX_DEVICE_IDENTIFIER_STRING 512
+#define D3DENUM_WHQL_LEVEL 0x00000002L
+
+struct D3DADAPTER_IDENTIFIER9 {
+  char Driver[MAX_DEVICE_IDENTIFIER_STRING];
+  char Description[MAX_DEVICE_IDENTIFIER_STRING];
+  char DeviceName[32];
+  LARGE_INTEGER DriverVersion;
+  DWORD VendorId;
+  DWORD DeviceId;
+  DWORD SubSysId;
+  DWORD Revision;
+  GUID DeviceIdentifier;
+  DWORD WHQLLevel;
+};
 
 enum D3DSWAPEFFECT {
   D3DSWAPEFFECT_DISCARD = 1,
@@ -200,6 +228,14 @@ struct D3DPRESENT_PARAMETERS {
 #define D3DUSAGE_DEPTHSTENCIL 0x00000002L
 #define D3DUSAGE_DYNAMIC 0x00000200L
 #define D3DUSAGE_AUTOGENMIPMAP 0x00000400L
+// What CheckDeviceFormat can be asked of a format besides its usage.
+#define D3DUSAGE_QUERY_LEGACYBUMPMAP 0x00008000L
+#define D3DUSAGE_QUERY_SRGBREAD 0x00010000L
+#define D3DUSAGE_QUERY_FILTER 0x00020000L
+#define D3DUSAGE_QUERY_SRGBWRITE 0x00040000L
+#define D3DUSAGE_QUERY_POSTPIXELSHADER_BLENDING 0x00080000L
+#define D3DUSAGE_QUERY_VERTEXTEXTURE 0x00100000L
+#define D3DUSAGE_QUERY_WRAPANDMIP 0x00200000L
 #define D3DLOCK_READONLY 0x00000010L
 #define D3DLOCK_DISCARD 0x00002000L
 #define D3DLOCK_NOOVERWRITE 0x00001000L
@@ -295,6 +331,11 @@ enum D3DRENDERSTATETYPE {
   D3DRS_COLORWRITEENABLE = 168,
   D3DRS_BLENDOP = 171,
   D3DRS_SCISSORTESTENABLE = 174,
+  D3DRS_TWOSIDEDSTENCILMODE = 185,
+  D3DRS_CCW_STENCILFAIL = 186,
+  D3DRS_CCW_STENCILZFAIL = 187,
+  D3DRS_CCW_STENCILPASS = 188,
+  D3DRS_CCW_STENCILFUNC = 189,
   D3DRS_SEPARATEALPHABLENDENABLE = 206,
   D3DRS_SRCBLENDALPHA = 207,
   D3DRS_DESTBLENDALPHA = 208,
@@ -344,6 +385,18 @@ enum D3DCMPFUNC {
   D3DCMP_GREATEREQUAL = 7,
   D3DCMP_ALWAYS = 8,
   D3DCMP_FORCE_DWORD = 0x7fffffff
+};
+
+enum D3DSTENCILOP {
+  D3DSTENCILOP_KEEP = 1,
+  D3DSTENCILOP_ZERO = 2,
+  D3DSTENCILOP_REPLACE = 3,
+  D3DSTENCILOP_INCRSAT = 4,
+  D3DSTENCILOP_DECRSAT = 5,
+  D3DSTENCILOP_INVERT = 6,
+  D3DSTENCILOP_INCR = 7,
+  D3DSTENCILOP_DECR = 8,
+  D3DSTENCILOP_FORCE_DWORD = 0x7fffffff
 };
 
 enum D3DBLEND {
@@ -445,6 +498,7 @@ enum D3DTEXTUREOP {
 #define D3DTA_TFACTOR 0x00000003
 #define D3DTA_SPECULAR 0x00000004
 
+struct D3DCAPS9;  // <d3d9caps.h>, included at the end
 struct IDirect3D9;
 struct IDirect3DDevice9;
 struct IDirect3DBaseTexture9;
@@ -489,6 +543,7 @@ struct IDirect3DTexture9 : public IDirect3DBaseTexture9 {
 
 struct IDirect3DDevice9 : public IUnknown {
   virtual HRESULT GetDirect3D(IDirect3D9** ppD3D9) = 0;
+  virtual HRESULT GetDeviceCaps(D3DCAPS9* pCaps) = 0;
   virtual HRESULT Present(CONST RECT* pSourceRect, CONST RECT* pDestRect, HWND hDestWindowOverride,
                           CONST void* pDirtyRegion) = 0;
   virtual HRESULT CreateTexture(UINT Width, UINT Height, UINT Levels, DWORD Usage, D3DFORMAT Format,
@@ -529,6 +584,23 @@ struct IDirect3DDevice9 : public IUnknown {
 
 struct IDirect3D9 : public IUnknown {
   virtual UINT GetAdapterCount() = 0;
+  virtual HRESULT GetAdapterIdentifier(UINT Adapter, DWORD Flags,
+                                       D3DADAPTER_IDENTIFIER9* pIdentifier) = 0;
+  virtual UINT GetAdapterModeCount(UINT Adapter, D3DFORMAT Format) = 0;
+  virtual HRESULT EnumAdapterModes(UINT Adapter, D3DFORMAT Format, UINT Mode,
+                                   D3DDISPLAYMODE* pMode) = 0;
+  virtual HRESULT CheckDeviceType(UINT Adapter, D3DDEVTYPE DevType, D3DFORMAT AdapterFormat,
+                                  D3DFORMAT BackBufferFormat, BOOL bWindowed) = 0;
+  virtual HRESULT CheckDeviceFormat(UINT Adapter, D3DDEVTYPE DeviceType, D3DFORMAT AdapterFormat,
+                                    DWORD Usage, D3DRESOURCETYPE RType, D3DFORMAT CheckFormat) = 0;
+  virtual HRESULT CheckDeviceMultiSampleType(UINT Adapter, D3DDEVTYPE DeviceType,
+                                             D3DFORMAT SurfaceFormat, BOOL Windowed,
+                                             D3DMULTISAMPLE_TYPE MultiSampleType,
+                                             DWORD* pQualityLevels) = 0;
+  virtual HRESULT CheckDepthStencilMatch(UINT Adapter, D3DDEVTYPE DeviceType,
+                                         D3DFORMAT AdapterFormat, D3DFORMAT RenderTargetFormat,
+                                         D3DFORMAT DepthStencilFormat) = 0;
+  virtual HRESULT GetDeviceCaps(UINT Adapter, D3DDEVTYPE DeviceType, D3DCAPS9* pCaps) = 0;
   virtual HRESULT CreateDevice(UINT Adapter, D3DDEVTYPE DeviceType, HWND hFocusWindow,
                                DWORD BehaviorFlags, D3DPRESENT_PARAMETERS* pPresentationParameters,
                                IDirect3DDevice9** ppReturnedDeviceInterface) = 0;
@@ -543,5 +615,7 @@ typedef IDirect3DBaseTexture9* LPDIRECT3DBASETEXTURE9;
 typedef IDirect3DTexture9* LPDIRECT3DTEXTURE9;
 
 IDirect3D9* WINAPI Direct3DCreate9(UINT SDKVersion);
+
+#include <d3d9caps.h>
 
 #endif  // PELTO_PLATFORM_D3D9_H_

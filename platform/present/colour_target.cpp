@@ -14,8 +14,14 @@ bool MakeColourTarget(gl::GlStateCache& cache, GLenum format, GLsizei width, GLs
   GL_CALL(glFramebufferRenderbuffer(GL_DRAW_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER,
                                     target->colour));
   if (depth_buffer != 0) {
-    GL_CALL(glFramebufferRenderbuffer(GL_DRAW_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER,
-                                      depth_buffer));
+    // A depth buffer with stencil bits is attached as both.
+    GLint stencil_bits = 0;
+    GL_CALL(glBindRenderbuffer(GL_RENDERBUFFER, depth_buffer));
+    GL_CALL(
+        glGetRenderbufferParameteriv(GL_RENDERBUFFER, GL_RENDERBUFFER_STENCIL_SIZE, &stencil_bits));
+    const GLenum attachment = stencil_bits > 0 ? GL_DEPTH_STENCIL_ATTACHMENT : GL_DEPTH_ATTACHMENT;
+    GL_CALL(
+        glFramebufferRenderbuffer(GL_DRAW_FRAMEBUFFER, attachment, GL_RENDERBUFFER, depth_buffer));
   }
   const GLenum status = GL_CALL(glCheckFramebufferStatus(GL_DRAW_FRAMEBUFFER));
   if (status != GL_FRAMEBUFFER_COMPLETE) {

@@ -14,6 +14,7 @@
 
 #include "bench/support/null_device.h"
 #include "host/run.h"
+#include "tests/support/unasked_direct3d9.h"
 
 namespace {
 
@@ -60,7 +61,7 @@ class PatternDevice : public pelto::bench::NullDevice {
   HWND hwnd_ = nullptr;
 };
 
-class PatternDirect3D final : public IDirect3D9 {
+class PatternDirect3D final : public pelto::test::UnaskedDirect3D9 {
  public:
   HRESULT QueryInterface(REFIID, void** ppv) override {
     *ppv = nullptr;

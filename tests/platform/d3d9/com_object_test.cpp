@@ -6,6 +6,8 @@
 
 #include <string>
 
+#include "tests/support/unasked_direct3d9.h"
+
 namespace pelto {
 namespace {
 
@@ -16,8 +18,8 @@ struct Log {
 // Deleted at the last Release, or (kLivesOn) left alive at 0, as a texture
 // the device still binds is.
 template <bool kLivesOn>
-class Counted final : public ComObject<Counted<kLivesOn>, IDirect3D9> {
-  using Base = ComObject<Counted<kLivesOn>, IDirect3D9>;
+class Counted final : public ComObject<Counted<kLivesOn>, test::UnaskedDirect3D9> {
+  using Base = ComObject<Counted<kLivesOn>, test::UnaskedDirect3D9>;
 
  public:
   explicit Counted(Log* log) : log_(log) {}

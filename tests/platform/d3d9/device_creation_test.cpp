@@ -101,9 +101,19 @@ TEST_F(CreationTest, BadRequestsFailWithNoDeviceAndOneLineSayingWhy) {
        D3DERR_INVALIDCALL},
       {"no window", [](D3DPRESENT_PARAMETERS*, D3DDEVTYPE*, DWORD*, HWND* w) { *w = nullptr; },
        D3DERR_INVALIDCALL},
-      {"stencil format",
+      {"1-bit stencil",
        [](D3DPRESENT_PARAMETERS* p, D3DDEVTYPE*, DWORD*, HWND*) {
-         p->AutoDepthStencilFormat = D3DFMT_D24S8;
+         p->AutoDepthStencilFormat = D3DFMT_D15S1;
+       },
+       D3DERR_INVALIDCALL},
+      {"4-bit stencil",
+       [](D3DPRESENT_PARAMETERS* p, D3DDEVTYPE*, DWORD*, HWND*) {
+         p->AutoDepthStencilFormat = D3DFMT_D24X4S4;
+       },
+       D3DERR_INVALIDCALL},
+      {"lockable depth",
+       [](D3DPRESENT_PARAMETERS* p, D3DDEVTYPE*, DWORD*, HWND*) {
+         p->AutoDepthStencilFormat = D3DFMT_D16_LOCKABLE;
        },
        D3DERR_INVALIDCALL},
   };

@@ -80,6 +80,7 @@ class FakeTextureDevice final : public IDirect3DDevice9 {
   ULONG AddRef() override { return 1; }
   ULONG Release() override { return 1; }
   HRESULT GetDirect3D(IDirect3D9**) override { return E_NOTIMPL; }
+  HRESULT GetDeviceCaps(D3DCAPS9*) override { return E_NOTIMPL; }
   HRESULT Present(CONST RECT*, CONST RECT*, HWND, CONST void*) override { return E_NOTIMPL; }
   HRESULT CreateTexture(UINT Width, UINT Height, UINT Levels, DWORD Usage, D3DFORMAT Format,
                         D3DPOOL Pool, IDirect3DTexture9** ppTexture,

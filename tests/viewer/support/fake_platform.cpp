@@ -4,6 +4,8 @@
 
 #include <algorithm>
 
+#include "tests/support/unasked_direct3d9.h"
+
 namespace pelto::test {
 
 FakePlatform& Fake() {
@@ -31,7 +33,7 @@ void FakePlatform::Reset() {
 
 namespace {
 
-class FakeDirect3D final : public IDirect3D9 {
+class FakeDirect3D final : public pelto::test::UnaskedDirect3D9 {
  public:
   HRESULT QueryInterface(REFIID, void** ppv) override {
     *ppv = nullptr;

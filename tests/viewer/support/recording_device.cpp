@@ -101,6 +101,11 @@ HRESULT RecordingDevice::GetDirect3D(IDirect3D9** ppD3D9) {
   return D3DERR_INVALIDCALL;
 }
 
+HRESULT RecordingDevice::GetDeviceCaps(D3DCAPS9* pCaps) {
+  Record("GetDeviceCaps", {pCaps == nullptr});
+  return D3DERR_INVALIDCALL;
+}
+
 HRESULT RecordingDevice::Present(CONST RECT* src, CONST RECT* dst, HWND window,
                                  CONST void* region) {
   Record("Present", {src == nullptr, dst == nullptr, window == nullptr, region == nullptr});

@@ -48,6 +48,7 @@ class RecordingDevice final : public ComObject<RecordingDevice, IDirect3DDevice9
 
   // IDirect3DDevice9
   HRESULT GetDirect3D(IDirect3D9** ppD3D9) override;
+  HRESULT GetDeviceCaps(D3DCAPS9* pCaps) override;
   HRESULT Present(CONST RECT*, CONST RECT*, HWND, CONST void*) override;
   HRESULT CreateTexture(UINT Width, UINT Height, UINT Levels, DWORD Usage, D3DFORMAT Format,
                         D3DPOOL Pool, IDirect3DTexture9** ppTexture, HANDLE*) override;

@@ -1,0 +1,36 @@
+#include "d3d9/depth_stencil_format.h"
+
+#include "text/decimal_text.h"
+
+namespace pelto::d3d9 {
+
+bool DepthStencilStorageFor(D3DFORMAT format, DepthStencilStorage* storage, std::string* why) {
+  switch (format) {
+    case D3DFMT_D16:
+      *storage = {GL_DEPTH_COMPONENT16, 0};
+      return true;
+    case D3DFMT_D24X8:
+    case D3DFMT_D32:  // GL 3.3 and WebGL 2 promise no 32-bit fixed-point depth; 24 bits are given
+      *storage = {GL_DEPTH_COMPONENT24, 0};
+      return true;
+    case D3DFMT_D24S8:
+      *storage = {GL_DEPTH24_STENCIL8, 8};
+      return true;
+    case D3DFMT_D15S1:
+      *why =
+          "depth format D3DFMT_D15S1 (73) is not available: GL has no 1-bit stencil beside a "
+          "depth buffer (D24S8 has an 8-bit stencil)";
+      return false;
+    case D3DFMT_D24X4S4:
+      *why =
+          "depth format D3DFMT_D24X4S4 (79) is not available: GL has no 4-bit stencil (D24S8 "
+          "has an 8-bit stencil)";
+      return false;
+    default:
+      *why = "depth format " + platform::DecimalText(format) +
+             " is not available (D16, D24X8, D24S8 and D32 are)";
+      return false;
+  }
+}
+
+}  // namespace pelto::d3d9
