@@ -36,7 +36,8 @@ D3DPRESENT_PARAMETERS WindowedParams(D3DFORMAT back_buffer_format, D3DFORMAT dep
 }
 
 void CreateHeadlessDevice(int width, int height, IDirect3DDevice9** device,
-                          D3DFORMAT back_buffer_format, platform::PixelSink* sink) {
+                          D3DFORMAT back_buffer_format, platform::PixelSink* sink,
+                          D3DFORMAT depth_format) {
   std::string error;
   std::unique_ptr<platform::GlSurface> surface =
       platform::CreateSurfacelessGlSurface(width, height, &error);
@@ -45,13 +46,15 @@ void CreateHeadlessDevice(int width, int height, IDirect3DDevice9** device,
     surface = std::make_unique<PixelSurface>(std::move(surface), sink, width, height);
   }
   ASSERT_EQ(platform::CreateDeviceOnSurface(std::move(surface),
-                                            WindowedParams(back_buffer_format, D3DFMT_D16), width,
+                                            WindowedParams(back_buffer_format, depth_format), width,
                                             height, device),
             D3D_OK);
   ASSERT_NE(*device, nullptr);
 }
 
-void DeviceTest::SetUp() { CreateHeadlessDevice(kSize, kSize, &device_); }
+void DeviceTest::SetUp() {
+  CreateHeadlessDevice(kSize, kSize, &device_, back_buffer_format_, nullptr, depth_format_);
+}
 
 void DeviceTest::TearDown() {
   if (device_ != nullptr) {

@@ -37,12 +37,12 @@ void PrintTo(const Rgb& c, std::ostream* os);
 D3DPRESENT_PARAMETERS WindowedParams(D3DFORMAT back_buffer_format, D3DFORMAT depth_format);
 
 // A device on a surfaceless GL surface of width x height, with a 16-bit
-// depth buffer, as the viewer asks for; fails the calling test if it cannot.
-// With `sink`, frames go to it as pixels, as in a window where GL runs in
-// software.
+// depth buffer, as the viewer asks for, or one of `depth_format`; fails the
+// calling test if it cannot. With `sink`, frames go to it as pixels, as in a
+// window where GL runs in software.
 void CreateHeadlessDevice(int width, int height, IDirect3DDevice9** device,
                           D3DFORMAT back_buffer_format = D3DFMT_UNKNOWN,
-                          platform::PixelSink* sink = nullptr);
+                          platform::PixelSink* sink = nullptr, D3DFORMAT depth_format = D3DFMT_D16);
 
 class DeviceTest : public ::testing::Test {
  protected:
@@ -73,6 +73,9 @@ class DeviceTest : public ::testing::Test {
   std::vector<std::uint8_t> ReadAll();
 
   IDirect3DDevice9* device_ = nullptr;
+  // A test's constructor may ask for others.
+  D3DFORMAT depth_format_ = D3DFMT_D16;
+  D3DFORMAT back_buffer_format_ = D3DFMT_UNKNOWN;
 };
 
 }  // namespace pelto::test

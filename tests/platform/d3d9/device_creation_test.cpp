@@ -1,6 +1,9 @@
 // Direct3DCreate9 and CreateDevice on a window of the headless window system.
+#include <cstdint>
 #include <string>
+#include <vector>
 
+#include "d3d9/device_factory.h"
 #include "tests/support/device_fixture.h"
 #include "tests/support/test_window.h"
 
@@ -81,6 +84,31 @@ TEST_F(CreationTest, ZeroSizeTakesTheClientAreaAndTheDeviceHoldsItsDirect3D) {
   // The device keeps its Direct3D object alive: releasing ours first is fine.
   EXPECT_EQ(d3d_->Release(), 1u);
   d3d_ = nullptr;
+  EXPECT_EQ(device->Release(), 0u);
+}
+
+TEST_F(CreationTest, TheBehaviourAndIntervalTheCapsOfferAreAccepted) {
+  // The caps claim hardware vertex processing, a pure device and one
+  // present a refresh; a device asking for all three is made and draws.
+  D3DCAPS9 caps{};
+  ASSERT_EQ(d3d_->GetDeviceCaps(D3DADAPTER_DEFAULT, D3DDEVTYPE_HAL, &caps), D3D_OK);
+  ASSERT_TRUE(caps.DevCaps & D3DDEVCAPS_HWTRANSFORMANDLIGHT);
+  ASSERT_TRUE(caps.DevCaps & D3DDEVCAPS_PUREDEVICE);
+  ASSERT_TRUE(caps.PresentationIntervals & D3DPRESENT_INTERVAL_ONE);
+  D3DPRESENT_PARAMETERS params = params_;
+  params.PresentationInterval = D3DPRESENT_INTERVAL_ONE;
+  IDirect3DDevice9* device = nullptr;
+  ASSERT_EQ(Create(&params, &device, D3DCREATE_HARDWARE_VERTEXPROCESSING | D3DCREATE_PUREDEVICE),
+            D3D_OK);
+  ASSERT_NE(device, nullptr);
+  EXPECT_EQ(device->Clear(0, nullptr, D3DCLEAR_TARGET, 0xFF00FF00u, 1.0f, 0), D3D_OK);
+  std::vector<std::uint8_t> rgb;
+  int width = 0;
+  int height = 0;
+  ASSERT_TRUE(platform::ReadBackBufferRgb(device, &rgb, &width, &height));
+  ASSERT_FALSE(rgb.empty());
+  EXPECT_EQ(rgb[0], 0);
+  EXPECT_EQ(rgb[1], 255);
   EXPECT_EQ(device->Release(), 0u);
 }
 

@@ -92,6 +92,12 @@ const Case kCases[] = {
      D3DPT_POINTLIST, "point scaling"},
     {"WBuffer", [](IDirect3DDevice9* d) { d->SetRenderState(D3DRS_ZENABLE, D3DZB_USEW); },
      D3DPT_TRIANGLELIST, "D3DZB_USEW"},
+    {"StencilOnADepthBufferWithoutStencilBits",
+     [](IDirect3DDevice9* d) { d->SetRenderState(D3DRS_STENCILENABLE, TRUE); }, D3DPT_TRIANGLELIST,
+     "D3DFMT_D24S8"},
+    {"StencilStatesWithTheTestOff",
+     [](IDirect3DDevice9* d) { d->SetRenderState(D3DRS_STENCILFUNC, D3DCMP_NEVER); },
+     D3DPT_TRIANGLELIST, nullptr},
 };
 
 class UndrawnStateTest : public DeviceTest, public ::testing::WithParamInterface<Case> {};
