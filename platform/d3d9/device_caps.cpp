@@ -48,6 +48,9 @@ D3DCAPS9 DeviceCaps() {
   c.SrcBlendCaps = kBlendFactorsBothSides | D3DPBLENDCAPS_SRCALPHASAT | D3DPBLENDCAPS_BOTHSRCALPHA |
                    D3DPBLENDCAPS_BOTHINVSRCALPHA;
   c.DestBlendCaps = kBlendFactorsBothSides;
+#ifndef PELTO_GL_ES  // OpenGL ES 3.0 takes SRC_ALPHA_SATURATE as a source factor only
+  c.DestBlendCaps |= D3DPBLENDCAPS_SRCALPHASAT;
+#endif
   c.ShadeCaps = D3DPSHADECAPS_COLORGOURAUDRGB | D3DPSHADECAPS_SPECULARGOURAUDRGB |
                 D3DPSHADECAPS_ALPHAGOURAUDBLEND | D3DPSHADECAPS_FOGGOURAUD;
   // Any size (no POW2 restriction), alpha in textures, mipmaps.

@@ -7,9 +7,10 @@
 // one coordinate set; point and linear filtering and mipmaps; wrap, mirror,
 // clamp and (not in WebGL 2) border addressing, U and V apart; every depth,
 // alpha and stencil function; every stencil operation, two-sided; every
-// blend factor as source, all but SRCALPHASAT and BOTHSRCALPHA/BOTHINVSRCALPHA
-// as destination; the five blend operations and separate alpha blending;
-// culling either way or none, colour write masks, depth write masking;
+// blend factor as source, all but BOTHSRCALPHA/BOTHINVSRCALPHA (and in
+// WebGL 2 SRCALPHASAT) as destination; the five blend operations and
+// separate alpha blending; culling either way or none, colour write masks,
+// depth write masking;
 // Gouraud colour, specular, alpha and fog; vertex, table (z or w) and range
 // fog; LOD bias (not in WebGL 2); eight directional, point or spot lights
 // with a local viewer and material sources; depth-tested and blended lines.

@@ -90,6 +90,16 @@ GLenum BlendFactor(DWORD blend) {
   }
 }
 
+// Source-only factors: BOTHSRCALPHA and BOTHINVSRCALPHA always, and
+// SRCALPHASAT where GL (OpenGL ES 3.0) takes it as a source factor only. As
+// destination they are drawn as ONE (and announced).
+bool SourceOnlyFactor(DWORD blend) {
+#ifdef PELTO_GL_ES
+  if (blend == D3DBLEND_SRCALPHASAT) return true;
+#endif
+  return blend == D3DBLEND_BOTHSRCALPHA || blend == D3DBLEND_BOTHINVSRCALPHA;
+}
+
 // BOTHSRCALPHA and BOTHINVSRCALPHA as source set both factors.
 void BlendPair(DWORD src, DWORD dst, GLenum* gl_src, GLenum* gl_dst) {
   if (src == D3DBLEND_BOTHSRCALPHA) {
@@ -100,7 +110,7 @@ void BlendPair(DWORD src, DWORD dst, GLenum* gl_src, GLenum* gl_dst) {
     *gl_dst = GL_SRC_ALPHA;
   } else {
     *gl_src = BlendFactor(src);
-    *gl_dst = BlendFactor(dst);
+    *gl_dst = SourceOnlyFactor(dst) ? GL_ONE : BlendFactor(dst);
   }
 }
 
@@ -466,6 +476,19 @@ void Device::CheckUndrawnState(const FfpKey& key, D3DPRIMITIVETYPE type, bool te
     if (size != 1.0f) WarnOnce("points are drawn one pixel wide (D3DRS_POINTSIZE)");
     if (r[kPointSpriteEnable] != FALSE) WarnOnce("point sprites are not drawn");
     if (r[kPointScaleEnable] != FALSE) WarnOnce("point scaling is not drawn");
+  }
+  if (r[D3DRS_ALPHABLENDENABLE] != FALSE) {
+    const bool both =
+        r[D3DRS_SRCBLEND] == D3DBLEND_BOTHSRCALPHA || r[D3DRS_SRCBLEND] == D3DBLEND_BOTHINVSRCALPHA;
+    const bool separate = r[D3DRS_SEPARATEALPHABLENDENABLE] != FALSE;
+    if ((!both && SourceOnlyFactor(r[D3DRS_DESTBLEND])) ||
+        (separate && r[D3DRS_SRCBLENDALPHA] != D3DBLEND_BOTHSRCALPHA &&
+         r[D3DRS_SRCBLENDALPHA] != D3DBLEND_BOTHINVSRCALPHA &&
+         SourceOnlyFactor(r[D3DRS_DESTBLENDALPHA]))) {
+      WarnOnce(
+          "a source-only blend factor (BOTHSRCALPHA, BOTHINVSRCALPHA; SRCALPHASAT in "
+          "WebGL 2) as destination factor is drawn as ONE");
+    }
   }
   if (r[D3DRS_CLIPPLANEENABLE] != 0) WarnOnce("user clip planes are not drawn");
   if (r[D3DRS_VERTEXBLEND] != 0) WarnOnce("vertex blending is not drawn");

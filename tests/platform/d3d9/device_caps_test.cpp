@@ -83,6 +83,10 @@ const DrawnBy kDrawnBy[] = {
     {PELTO_FIELD(SrcBlendCaps), 0x3FFF, "AlphaBackBufferTest.EveryClaimedBlendFactorWeighsItsSide"},
     {PELTO_FIELD(DestBlendCaps), 0x23FF,
      "AlphaBackBufferTest.EveryClaimedBlendFactorWeighsItsSide"},
+#ifndef PELTO_GL_ES
+    {PELTO_FIELD(DestBlendCaps), D3DPBLENDCAPS_SRCALPHASAT,
+     "AlphaBackBufferTest.EveryClaimedBlendFactorWeighsItsSide"},
+#endif
     {PELTO_FIELD(ShadeCaps),
      D3DPSHADECAPS_COLORGOURAUDRGB | D3DPSHADECAPS_SPECULARGOURAUDRGB |
          D3DPSHADECAPS_ALPHAGOURAUDBLEND | D3DPSHADECAPS_FOGGOURAUD,
@@ -192,7 +196,11 @@ TEST(DeviceCapsTest, TheDeviceAndTheDirect3DObjectAnswerTheSameTable) {
 #endif
       {"ZCmpCaps", 0xFF},
       {"SrcBlendCaps", 0x3FFF},
+#ifdef PELTO_GL_ES
       {"DestBlendCaps", 0x23FF},
+#else
+      {"DestBlendCaps", 0x27FF},
+#endif
       {"AlphaCmpCaps", 0xFF},
       {"ShadeCaps", 0x00084208},
       {"TextureCaps", 0x00004045},

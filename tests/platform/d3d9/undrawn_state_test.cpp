@@ -95,6 +95,22 @@ const Case kCases[] = {
     {"StencilOnADepthBufferWithoutStencilBits",
      [](IDirect3DDevice9* d) { d->SetRenderState(D3DRS_STENCILENABLE, TRUE); }, D3DPT_TRIANGLELIST,
      "D3DFMT_D24S8"},
+    {"SourceOnlyFactorAsDestination",
+     [](IDirect3DDevice9* d) {
+       d->SetRenderState(D3DRS_ALPHABLENDENABLE, TRUE);
+       d->SetRenderState(D3DRS_DESTBLEND, D3DBLEND_BOTHSRCALPHA);
+     },
+     D3DPT_TRIANGLELIST, "source-only blend factor"},
+    {"SourceOnlyFactorAsDestinationWithoutBlending",
+     [](IDirect3DDevice9* d) { d->SetRenderState(D3DRS_DESTBLEND, D3DBLEND_BOTHSRCALPHA); },
+     D3DPT_TRIANGLELIST, nullptr},
+    {"SourceOnlyFactorAsSourceSetsBoth",
+     [](IDirect3DDevice9* d) {
+       d->SetRenderState(D3DRS_ALPHABLENDENABLE, TRUE);
+       d->SetRenderState(D3DRS_SRCBLEND, D3DBLEND_BOTHSRCALPHA);
+       d->SetRenderState(D3DRS_DESTBLEND, D3DBLEND_BOTHSRCALPHA);
+     },
+     D3DPT_TRIANGLELIST, nullptr},
     {"StencilStatesWithTheTestOff",
      [](IDirect3DDevice9* d) { d->SetRenderState(D3DRS_STENCILFUNC, D3DCMP_NEVER); },
      D3DPT_TRIANGLELIST, nullptr},
