@@ -21,15 +21,20 @@
 //
 // The viewer's message loop never returns to the browser, so presenting
 // does: Swap suspends the program (Asyncify), for one turn of the browser's
-// event loop or, with vsync, until the next 60 Hz tick. Events arrive while
-// the program is suspended; they are queued here and reported by the next
-// PumpEvents.
+// event loop or, with vsync, until the browser's next animation frame, so
+// that the browser sets the pace and no frame is drawn that it will not
+// show. Events arrive while the program is suspended; they are queued here
+// and reported by the next PumpEvents. A key that goes down and up between
+// two frames is let go only after the next present, so the frame reads it
+// held.
 #include "backends/web/backend_web.h"
 
 #include <emscripten.h>
 #include <emscripten/html5.h>
 
-#include <cmath>
+#include <algorithm>
+#include <array>
+#include <cstddef>
 #include <vector>
 
 #include "backends/web/web_keymap.h"
@@ -46,10 +51,54 @@ constexpr unsigned kHiddenPollMs = 100;
 
 EM_JS(int, PageIsHidden, (), { return document.hidden ? 1 : 0; });
 
+// Suspends the program until the browser's next animation frame: it resumes
+// inside that frame's callbacks, so what it draws next is shown at that
+// frame's paint.
+EM_ASYNC_JS(void, WaitForAnimationFrame, (),
+            { await new Promise(function(resolve) { requestAnimationFrame(resolve); }); });
+
+// The shortest interval between the page's first animation frames (their
+// timestamps lie on the display's refresh grid; a frame the browser skips
+// only lengthens one), for the display's rate; 0 before two.
+EM_JS(void, StartFrameClock, (), {
+  var times = [];
+  Module['peltoFrameTimes'] = times;
+  function tick(time) {
+    times.push(time);
+    if (times.length < 16) requestAnimationFrame(tick);
+  }
+  requestAnimationFrame(tick);
+});
+EM_JS(double, ShortestFrameIntervalMs, (), {
+  var times = Module['peltoFrameTimes'] || [];
+  var shortest = 0;
+  for (var i = 1; i < times.length; ++i) {
+    var interval = times[i] - times[i - 1];
+    if (interval > 0 && (!shortest || interval < shortest)) shortest = interval;
+  }
+  return shortest;
+});
+
+// Presents so far: the key queue lets a tap go only after a present.
+long presents_so_far = 0;
+
 // Tells the page that a frame is on the canvas (it stops saying "loading").
 EM_JS(void, TellPageFirstFrame, (), {
   if (Module['peltoFirstFrame']) Module['peltoFirstFrame']();
 });
+
+// The display's rate where the page's first animation frames show one above
+// 60 Hz, else 0 (the runtime's pacer then takes 60 Hz). Frames the browser
+// skipped while the program started only lengthen intervals, so a short one
+// tells the rate and a long one tells nothing; the presents wait for
+// animation frames either way, and the pacer sleeps only when a present
+// comes back well before its period.
+int DisplayRateHz() {
+  const double interval_ms = ShortestFrameIntervalMs();
+  if (interval_ms <= 0) return 0;
+  const auto hz = static_cast<int>(1000.0 / interval_ms + 0.5);
+  return hz > 60 ? hz : 0;
+}
 
 class WebGlSurface final : public GlSurface {
  public:
@@ -71,10 +120,11 @@ class WebGlSurface final : public GlSurface {
   }
   // WebGL shows the canvas whenever control returns to the browser: the
   // program hands it at least one turn of the event loop per frame. With
-  // vsync the present waits for the next tick of a 60 Hz grid, as for a
-  // display's refresh: a timer that wakes late delays that frame only, not
-  // the ones after it. (Animation frames would follow the real display, but
-  // they do not advance under a headless browser's virtual clock.)
+  // vsync the present waits for the next animation frame, as a desktop
+  // present waits for the display's refresh: the browser runs animation
+  // frames at the display's rate, fewer when it cannot paint that often
+  // (and none while the page is hidden), so the program draws no frame
+  // that the page will not show, and input is handled between frames.
   void Swap() override {
     if (!presented_) {
       // The first frame is on the canvas: the page's start-up ends here.
@@ -82,32 +132,26 @@ class WebGlSurface final : public GlSurface {
       EM_ASM(performance.mark('pelto-first-frame'));
       TellPageFirstFrame();
     }
+    ++presents_so_far;
     // A hidden tab draws nothing: the frame after this one waits until the
     // page is shown again.
     while (PageIsHidden()) emscripten_sleep(kHiddenPollMs);
-    if (!vsync_) {
+    if (vsync_) {
+      WaitForAnimationFrame();
+    } else {
       emscripten_sleep(0);
-      return;
     }
-    const double now = emscripten_get_now();
-    if (grid_origin_ms_ < 0) grid_origin_ms_ = now;
-    const double ticks = std::floor((now - grid_origin_ms_) / kPeriodMs) + 1;
-    const double wait = grid_origin_ms_ + ticks * kPeriodMs - now;
-    emscripten_sleep(static_cast<unsigned>(std::ceil(wait)));
   }
   bool SetSwapInterval(bool vsync) override {
     vsync_ = vsync;
     return true;
   }
-  int RefreshRateHz() const override { return 0; }
+  int RefreshRateHz() const override { return DisplayRateHz(); }
 
  private:
-  static constexpr double kPeriodMs = 1000.0 / 60.0;
-
   EMSCRIPTEN_WEBGL_CONTEXT_HANDLE context_;
   bool vsync_ = true;
   bool presented_ = false;
-  double grid_origin_ms_ = -1;  // the first vsync present
 };
 
 struct PendingKey {
@@ -125,6 +169,8 @@ class WebBackend final : public WindowBackend {
     emscripten_set_keydown_callback(kCanvas, this, false, &WebBackend::OnKeyEvent);
     emscripten_set_keyup_callback(kCanvas, this, false, &WebBackend::OnKeyEvent);
     emscripten_set_blur_callback(kCanvas, this, false, &WebBackend::OnBlur);
+    StartFrameClock();
+    down_at_present_.fill(-1);
     the_backend = this;
   }
   ~WebBackend() override {
@@ -165,9 +211,24 @@ class WebBackend final : public WindowBackend {
       reported_width_ = width;
       reported_height_ = height;
     }
+    // A key that went down since the last present and is already let go
+    // stays down until the next one: the frame in between reads it held, so
+    // a tap shorter than a frame still moves the view a step. What comes
+    // after that release for the same key waits with it, in order.
+    std::vector<PendingKey> held_back;
     for (const PendingKey& key : keys) {
+      const auto code = static_cast<std::size_t>(key.virtual_key) % down_at_present_.size();
+      const bool after_held_back = std::any_of(
+          held_back.begin(), held_back.end(),
+          [&](const PendingKey& earlier) { return earlier.virtual_key == key.virtual_key; });
+      if (after_held_back || (!key.down && down_at_present_[code] == presents_so_far)) {
+        held_back.push_back(key);
+        continue;
+      }
+      if (key.down) down_at_present_[code] = presents_so_far;
       events.OnKey(canvas_window_, key.virtual_key, key.down, key.repeat);
     }
+    keys_.insert(keys_.begin(), held_back.begin(), held_back.end());
     if (lost) events.OnFocusLost(canvas_window_);
   }
   // Gives the browser the time: events can only arrive while the program
@@ -212,7 +273,7 @@ class WebBackend final : public WindowBackend {
     WaitForGpuSide();
     return std::make_unique<WebGlSurface>(context);
   }
-  int RefreshRateHz() override { return 0; }
+  int RefreshRateHz() override { return DisplayRateHz(); }
 
  private:
   // The canvas's drawing buffer, which the page keeps at its CSS box in
@@ -264,7 +325,9 @@ class WebBackend final : public WindowBackend {
 
   RecordedWindows windows_;
   HWND canvas_window_ = nullptr;
-  std::vector<PendingKey> keys_;  // arrived since the last PumpEvents
+  std::vector<PendingKey> keys_;  // arrived since the last PumpEvents, or held back
+  // The present count when each key last went down (-1: never).
+  std::array<long, 256> down_at_present_{};
   bool focus_lost_ = false;
   int reported_width_ = 0;  // the client size the viewer last heard of
   int reported_height_ = 0;
