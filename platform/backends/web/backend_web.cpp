@@ -57,28 +57,6 @@ EM_JS(int, PageIsHidden, (), { return document.hidden ? 1 : 0; });
 EM_ASYNC_JS(void, WaitForAnimationFrame, (),
             { await new Promise(function(resolve) { requestAnimationFrame(resolve); }); });
 
-// The shortest interval between the page's first animation frames (their
-// timestamps lie on the display's refresh grid; a frame the browser skips
-// only lengthens one), for the display's rate; 0 before two.
-EM_JS(void, StartFrameClock, (), {
-  var times = [];
-  Module['peltoFrameTimes'] = times;
-  function tick(time) {
-    times.push(time);
-    if (times.length < 16) requestAnimationFrame(tick);
-  }
-  requestAnimationFrame(tick);
-});
-EM_JS(double, ShortestFrameIntervalMs, (), {
-  var times = Module['peltoFrameTimes'] || [];
-  var shortest = 0;
-  for (var i = 1; i < times.length; ++i) {
-    var interval = times[i] - times[i - 1];
-    if (interval > 0 && (!shortest || interval < shortest)) shortest = interval;
-  }
-  return shortest;
-});
-
 // Presents so far: the key queue lets a tap go only after a present.
 long presents_so_far = 0;
 
@@ -86,19 +64,6 @@ long presents_so_far = 0;
 EM_JS(void, TellPageFirstFrame, (), {
   if (Module['peltoFirstFrame']) Module['peltoFirstFrame']();
 });
-
-// The display's rate where the page's first animation frames show one above
-// 60 Hz, else 0 (the runtime's pacer then takes 60 Hz). Frames the browser
-// skipped while the program started only lengthen intervals, so a short one
-// tells the rate and a long one tells nothing; the presents wait for
-// animation frames either way, and the pacer sleeps only when a present
-// comes back well before its period.
-int DisplayRateHz() {
-  const double interval_ms = ShortestFrameIntervalMs();
-  if (interval_ms <= 0) return 0;
-  const auto hz = static_cast<int>(1000.0 / interval_ms + 0.5);
-  return hz > 60 ? hz : 0;
-}
 
 class WebGlSurface final : public GlSurface {
  public:
@@ -146,7 +111,7 @@ class WebGlSurface final : public GlSurface {
     vsync_ = vsync;
     return true;
   }
-  int RefreshRateHz() const override { return DisplayRateHz(); }
+  int RefreshRateHz() const override { return 0; }
 
  private:
   EMSCRIPTEN_WEBGL_CONTEXT_HANDLE context_;
@@ -169,7 +134,6 @@ class WebBackend final : public WindowBackend {
     emscripten_set_keydown_callback(kCanvas, this, false, &WebBackend::OnKeyEvent);
     emscripten_set_keyup_callback(kCanvas, this, false, &WebBackend::OnKeyEvent);
     emscripten_set_blur_callback(kCanvas, this, false, &WebBackend::OnBlur);
-    StartFrameClock();
     down_at_present_.fill(-1);
     the_backend = this;
   }
@@ -273,7 +237,7 @@ class WebBackend final : public WindowBackend {
     WaitForGpuSide();
     return std::make_unique<WebGlSurface>(context);
   }
-  int RefreshRateHz() override { return DisplayRateHz(); }
+  int RefreshRateHz() override { return 0; }
 
  private:
   // The canvas's drawing buffer, which the page keeps at its CSS box in
