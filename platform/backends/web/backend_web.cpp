@@ -51,11 +51,21 @@ constexpr unsigned kHiddenPollMs = 100;
 
 EM_JS(int, PageIsHidden, (), { return document.hidden ? 1 : 0; });
 
-// Suspends the program until the browser's next animation frame: it resumes
-// inside that frame's callbacks, so what it draws next is shown at that
-// frame's paint.
-EM_ASYNC_JS(void, WaitForAnimationFrame, (),
-            { await new Promise(function(resolve) { requestAnimationFrame(resolve); }); });
+// Suspends the program until the browser's next animation frame and resumes
+// it from that frame's callback, so what it draws next is shown at that
+// frame's paint. As emscripten_sleep does with its timer: the pending wait
+// keeps the runtime alive, and the callback goes through callUserCallback,
+// which ends the runtime once the program has returned from main. (An
+// import of web/CMakeLists.txt's ASYNCIFY_IMPORTS.)
+EM_JS(void, WaitForAnimationFrame, (), {
+  Asyncify.handleSleep(function(wakeUp) {
+    runtimeKeepalivePush();
+    requestAnimationFrame(function() {
+      runtimeKeepalivePop();
+      callUserCallback(wakeUp);
+    });
+  });
+});
 
 // Presents so far: the key queue lets a tap go only after a present.
 long presents_so_far = 0;
