@@ -25,14 +25,13 @@
 // that the browser sets the pace and no frame is drawn that it will not
 // show. Events arrive while the program is suspended; they are queued here
 // and reported by the next PumpEvents. A key that goes down and up between
-// two frames is let go only after the next present, so the frame reads it
-// held.
+// two frames is let go only after the next present (or wait for messages),
+// so the frame reads it held.
 #include "backends/web/backend_web.h"
 
 #include <emscripten.h>
 #include <emscripten/html5.h>
 
-#include <algorithm>
 #include <array>
 #include <cstddef>
 #include <vector>
@@ -67,8 +66,10 @@ EM_JS(void, WaitForAnimationFrame, (), {
   });
 });
 
-// Presents so far: the key queue lets a tap go only after a present.
-long presents_so_far = 0;
+// Presents so far, and waits for messages: a tap's release is let go only
+// after one of them, once a frame (or a program that draws only when asked,
+// between its messages) has seen the key held.
+long frames_ended = 0;
 
 // Tells the page that a frame is on the canvas (it stops saying "loading").
 EM_JS(void, TellPageFirstFrame, (), {
@@ -107,7 +108,7 @@ class WebGlSurface final : public GlSurface {
       EM_ASM(performance.mark('pelto-first-frame'));
       TellPageFirstFrame();
     }
-    ++presents_so_far;
+    ++frames_ended;
     // A hidden tab draws nothing: the frame after this one waits until the
     // page is shown again.
     while (PageIsHidden()) emscripten_sleep(kHiddenPollMs);
@@ -144,7 +145,6 @@ class WebBackend final : public WindowBackend {
     emscripten_set_keydown_callback(kCanvas, this, false, &WebBackend::OnKeyEvent);
     emscripten_set_keyup_callback(kCanvas, this, false, &WebBackend::OnKeyEvent);
     emscripten_set_blur_callback(kCanvas, this, false, &WebBackend::OnBlur);
-    down_at_present_.fill(-1);
     the_backend = this;
   }
   ~WebBackend() override {
@@ -185,29 +185,27 @@ class WebBackend final : public WindowBackend {
       reported_width_ = width;
       reported_height_ = height;
     }
-    // A key that went down since the last present and is already let go
-    // stays down until the next one: the frame in between reads it held, so
-    // a tap shorter than a frame still moves the view a step. What comes
-    // after that release for the same key waits with it, in order.
-    std::vector<PendingKey> held_back;
-    for (const PendingKey& key : keys) {
-      const auto code = static_cast<std::size_t>(key.virtual_key) % down_at_present_.size();
-      const bool after_held_back = std::any_of(
-          held_back.begin(), held_back.end(),
-          [&](const PendingKey& earlier) { return earlier.virtual_key == key.virtual_key; });
-      if (after_held_back || (!key.down && down_at_present_[code] == presents_so_far)) {
-        held_back.push_back(key);
-        continue;
-      }
-      if (key.down) down_at_present_[code] = presents_so_far;
+    // A key that went down since the last present (or wait) and is already
+    // let go stays down until the next one: the frame in between reads it
+    // held, so a tap shorter than a frame still moves the view a step. What
+    // came after that release waits with it, in order.
+    std::size_t delivered = 0;
+    for (; delivered < keys.size(); ++delivered) {
+      const PendingKey& key = keys[delivered];
+      long& down_at = down_at_present_[static_cast<std::size_t>(key.virtual_key) & 0xFF];
+      if (!key.down && down_at == frames_ended) break;
+      if (key.down) down_at = frames_ended;
       events.OnKey(canvas_window_, key.virtual_key, key.down, key.repeat);
     }
-    keys_.insert(keys_.begin(), held_back.begin(), held_back.end());
+    keys_.insert(keys_.begin(), keys.begin() + static_cast<std::ptrdiff_t>(delivered), keys.end());
     if (lost) events.OnFocusLost(canvas_window_);
   }
   // Gives the browser the time: events can only arrive while the program
   // is suspended.
-  void WaitForEvents(int timeout_ms) override { emscripten_sleep(timeout_ms > 0 ? timeout_ms : 0); }
+  void WaitForEvents(int timeout_ms) override {
+    ++frames_ended;
+    emscripten_sleep(timeout_ms > 0 ? timeout_ms : 0);
+  }
 
   std::unique_ptr<GlSurface> CreateGlSurface(HWND hwnd, std::string* error) override {
     if (!windows_.Contains(hwnd)) {
@@ -300,7 +298,7 @@ class WebBackend final : public WindowBackend {
   RecordedWindows windows_;
   HWND canvas_window_ = nullptr;
   std::vector<PendingKey> keys_;  // arrived since the last PumpEvents, or held back
-  // The present count when each key last went down (-1: never).
+  // frames_ended when each key last went down.
   std::array<long, 256> down_at_present_{};
   bool focus_lost_ = false;
   int reported_width_ = 0;  // the client size the viewer last heard of
