@@ -1,6 +1,8 @@
 // The part the swap and headless presenters share: one colour target that
 // every frame is drawn into and read back from, in the format asked for
-// (X8R8G8B8 as GL_RGB8, which takes the software driver less memory).
+// (X8R8G8B8 as GL_RGB8, which takes the software driver less memory; in the
+// browser as GL_RGBA8 with alpha kept at 1, since a browser's copy of an RGB8
+// buffer to the canvas can cost more than the frame).
 #ifndef PELTO_PLATFORM_PRESENT_SINGLE_TARGET_PRESENTER_H_
 #define PELTO_PLATFORM_PRESENT_SINGLE_TARGET_PRESENTER_H_
 
@@ -13,6 +15,12 @@
 namespace pelto::present {
 
 class SingleTargetPresenter : public Presenter {
+#ifdef __EMSCRIPTEN__
+  static constexpr bool kRgbAsRgba = true;
+#else
+  static constexpr bool kRgbAsRgba = false;
+#endif
+
  public:
   explicit SingleTargetPresenter(gl::GlContext& context) : Presenter(context) {}
   ~SingleTargetPresenter() override {
@@ -21,11 +29,11 @@ class SingleTargetPresenter : public Presenter {
 
   bool Init(const BackBufferShape& shape, std::string* why) override {
     shape_ = shape;
-    return MakeColourTarget(context_.cache(), shape.alpha ? GL_RGBA8 : GL_RGB8, shape.width,
-                            shape.height, shape.depth_buffer, &target_, why);
+    return MakeColourTarget(context_.cache(), shape.alpha || kRgbAsRgba ? GL_RGBA8 : GL_RGB8,
+                            shape.width, shape.height, shape.depth_buffer, &target_, why);
   }
   GLuint draw_framebuffer() const override { return target_.framebuffer; }
-  bool stores_unused_alpha() const override { return false; }
+  bool stores_unused_alpha() const override { return kRgbAsRgba && !shape_.alpha; }
   void BindLastFrameForReading() override {
     context_.cache().BindReadFramebuffer(target_.framebuffer);
   }

@@ -90,9 +90,16 @@ void ProgramRun::FramePresented(FrameSource& frame, bool minimized) {
 
   if (settings.frames && presents == *settings.frames) PostQuitMessage(0);
 
-  // A minimised window's frames wait for the refresh whatever the setting:
-  // nobody sees them, so they need not come faster.
-  if (settings.present == PresentMode::kVsync || minimized) {
+    // A minimised window's frames wait for the refresh whatever the setting:
+    // nobody sees them, so they need not come faster. In the browser a vsync
+    // present has waited for the next animation frame already, which is the
+    // display's pace there: a second pacer would only move frames off it.
+#ifdef __EMSCRIPTEN__
+  constexpr bool kVsyncSwapWaits = true;
+#else
+  constexpr bool kVsyncSwapWaits = false;
+#endif
+  if ((settings.present == PresentMode::kVsync && !kVsyncSwapWaits) || minimized) {
     if (!pacer_) pacer_.emplace(backend_ != nullptr ? backend_->RefreshRateHz() : 0);
     const std::int64_t now = MonotonicNowNs();
     const std::int64_t wake = pacer_->Presented(now);

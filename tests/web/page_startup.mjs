@@ -7,16 +7,12 @@
 //     yields) and all through the run (each present yields), and pelto.wasm and pelto.data were each fetched
 //     once, the fetch started before pelto.js had arrived, and did not fail.
 //     Prints the longest main-thread task after the context was made.
-//   node page_startup.mjs bench SITE_URL RUNS
-//     the time to 'pelto-first-frame' against the time a bare page takes to
-//     make a WebGL 2 context on a canvas of the same size and clear it: one
-//     warm-up of each, then RUNS of each, alternating; prints one line of
-//     medians (ms), with the longest main-thread task after the context.
+// (bench/web measures start-up against other pages: bench/web_baseline/.)
 import { launchBrowser } from './launch_browser.mjs';
 
-const [mode, siteUrl, runsText] = process.argv.slice(2);
-if (!['check', 'bench'].includes(mode) || !siteUrl || (mode === 'bench' && !(+runsText > 0))) {
-  console.error('usage: node page_startup.mjs check SITE_URL | bench SITE_URL RUNS');
+const [mode, siteUrl] = process.argv.slice(2);
+if (mode !== 'check' || !siteUrl) {
+  console.error('usage: node page_startup.mjs check SITE_URL');
   process.exit(2);
 }
 const site = siteUrl.replace(/\/?$/, '/');
@@ -59,20 +55,6 @@ function longestAfterContext(probe, firstFrameMs) {
   return longest;
 }
 
-// The bare page: a WebGL 2 context on a 624 x 441 canvas, cleared once and
-// one pixel read back, so that the time includes the browser's GPU side
-// making the context and clearing it (the program's first frame waits for
-// that too, at its first GL query).
-const kBarePage = `<!doctype html><html><head><meta charset="utf-8"><title>bare</title></head>
-<body style="margin:0;background:#000"><canvas id="c" width="624" height="441"></canvas>
-<script>
-const gl = document.getElementById('c').getContext('webgl2', { alpha: false, antialias: false });
-gl.clearColor(0.2, 0.3, 0.4, 1);
-gl.clear(gl.COLOR_BUFFER_BIT);
-gl.readPixels(0, 0, 1, 1, gl.RGBA, gl.UNSIGNED_BYTE, new Uint8Array(4));
-performance.mark('bare-first-frame');
-</script></body></html>`;
-
 async function openPage(browser) {
   const page = await browser.newPage();
   const log = { console: [], failed: [], responses: [] };
@@ -99,23 +81,6 @@ async function peltoFirstFrame(browser, query) {
   const ms = await markTime(page, 'pelto-first-frame');
   const probe = await page.evaluate(() => window.peltoProbe);
   return { page, log, ms, longestMs: longestAfterContext(probe, ms) };
-}
-
-async function bareFirstFrame(browser) {
-  const { page } = await openPage(browser);
-  // Served at the site's origin, though not from its folder.
-  await page.setRequestInterception(true);
-  page.on('request', (request) => {
-    if (request.url() === `${site}bare.html`) {
-      request.respond({ status: 200, contentType: 'text/html', body: kBarePage });
-    } else {
-      request.continue();
-    }
-  });
-  await page.goto(`${site}bare.html`);
-  const ms = await markTime(page, 'bare-first-frame');
-  await page.close();
-  return ms;
 }
 
 async function check(browser) {
@@ -170,36 +135,10 @@ async function check(browser) {
   return 0;
 }
 
-const median = (values) => {
-  const sorted = [...values].sort((a, b) => a - b);
-  const mid = sorted.length >> 1;
-  return sorted.length % 2 ? sorted[mid] : (sorted[mid - 1] + sorted[mid]) / 2;
-};
-
-async function bench(browser, runs) {
-  const first = [];
-  const bare = [];
-  const longest = [];
-  for (let i = 0; i <= runs; ++i) {  // run 0 warms the browser and its cache
-    const pelto = await peltoFirstFrame(browser, 'time=1000');
-    await pelto.page.close();
-    const bareMs = await bareFirstFrame(browser);
-    if (i > 0) {
-      first.push(pelto.ms);
-      bare.push(bareMs);
-      longest.push(pelto.longestMs);
-    }
-  }
-  console.log(`first_frame_ms=${median(first).toFixed(1)} bare_webgl2_ms=${median(bare).toFixed(1)} ` +
-              `ratio=${(median(first) / median(bare)).toFixed(2)} ` +
-              `longest_task_after_context_ms=${median(longest).toFixed(1)} runs=${runs}`);
-  return 0;
-}
-
 const browser = await launchBrowser();
 let status = 1;
 try {
-  status = mode === 'check' ? await check(browser) : await bench(browser, +runsText);
+  status = await check(browser);
 } catch (error) {
   console.error(`page_startup.mjs ${mode}: ${error.message}`);
 } finally {

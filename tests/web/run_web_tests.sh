@@ -21,6 +21,9 @@
 #   names with compressed copies, and scripts/serve-web.sh serves it and
 #   nothing else of the build tree, with its cache headers and encodings; a
 #   rebuilt site is never run half old and half new (page_versions.mjs);
+# - pacing and taps (page_pacing.mjs): on a tablet every present is shown
+#   (presents against the browser's animation frames); a 30 ms tap on an
+#   on-screen key, and a key pressed and let go at once, turn the view;
 # - the page's query parser (query_test.mjs) and the Asyncify list's
 #   derivation (asyncify_only_test.py), no browser;
 # - start-up (page_startup.mjs): pelto.wasm and pelto.data fetched once,
@@ -161,6 +164,12 @@ fi
 node "$here/page_behaviour.mjs" "$url" "$web/site" || fail "the page's behaviour"
 node "$here/page_people.mjs" "$url" || fail "what the page offers people"
 node "$here/page_versions.mjs" "$web" "$root" || fail "a rebuilt site runs old and new files together"
+
+if node "$here/page_pacing.mjs" "$url" "$scratch/pacing"; then
+  compare_saved "$scratch/pacing"
+else
+  fail "the shown frames or the taps in the page"
+fi
 
 # The site folder holds what the build lists (all but index.html as
 # NAME.HASH.EXT, each with its .gz and .br where they are smaller), and the

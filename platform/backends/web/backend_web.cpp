@@ -21,15 +21,19 @@
 //
 // The viewer's message loop never returns to the browser, so presenting
 // does: Swap suspends the program (Asyncify), for one turn of the browser's
-// event loop or, with vsync, until the next 60 Hz tick. Events arrive while
-// the program is suspended; they are queued here and reported by the next
-// PumpEvents.
+// event loop or, with vsync, until the browser's next animation frame, so
+// that the browser sets the pace and no frame is drawn that it will not
+// show. Events arrive while the program is suspended; they are queued here
+// and reported by the next PumpEvents. A key that goes down and up between
+// two frames is let go only after the next present (or wait for messages),
+// so the frame reads it held.
 #include "backends/web/backend_web.h"
 
 #include <emscripten.h>
 #include <emscripten/html5.h>
 
-#include <cmath>
+#include <array>
+#include <cstddef>
 #include <vector>
 
 #include "backends/web/web_keymap.h"
@@ -45,6 +49,27 @@ constexpr const char* kCanvas = "#canvas";
 constexpr unsigned kHiddenPollMs = 100;
 
 EM_JS(int, PageIsHidden, (), { return document.hidden ? 1 : 0; });
+
+// Suspends the program until the browser's next animation frame and resumes
+// it from that frame's callback, so what it draws next is shown at that
+// frame's paint. As emscripten_sleep does with its timer: the pending wait
+// keeps the runtime alive, and the callback goes through callUserCallback,
+// which ends the runtime once the program has returned from main. (An
+// import of web/CMakeLists.txt's ASYNCIFY_IMPORTS.)
+EM_JS(void, WaitForAnimationFrame, (), {
+  Asyncify.handleSleep(function(wakeUp) {
+    runtimeKeepalivePush();
+    requestAnimationFrame(function() {
+      runtimeKeepalivePop();
+      callUserCallback(wakeUp);
+    });
+  });
+});
+
+// Presents so far, and waits for messages: a tap's release is let go only
+// after one of them, once a frame (or a program that draws only when asked,
+// between its messages) has seen the key held.
+long frames_ended = 0;
 
 // Tells the page that a frame is on the canvas (it stops saying "loading").
 EM_JS(void, TellPageFirstFrame, (), {
@@ -71,10 +96,11 @@ class WebGlSurface final : public GlSurface {
   }
   // WebGL shows the canvas whenever control returns to the browser: the
   // program hands it at least one turn of the event loop per frame. With
-  // vsync the present waits for the next tick of a 60 Hz grid, as for a
-  // display's refresh: a timer that wakes late delays that frame only, not
-  // the ones after it. (Animation frames would follow the real display, but
-  // they do not advance under a headless browser's virtual clock.)
+  // vsync the present waits for the next animation frame, as a desktop
+  // present waits for the display's refresh: the browser runs animation
+  // frames at the display's rate, fewer when it cannot paint that often
+  // (and none while the page is hidden), so the program draws no frame
+  // that the page will not show, and input is handled between frames.
   void Swap() override {
     if (!presented_) {
       // The first frame is on the canvas: the page's start-up ends here.
@@ -82,18 +108,15 @@ class WebGlSurface final : public GlSurface {
       EM_ASM(performance.mark('pelto-first-frame'));
       TellPageFirstFrame();
     }
+    ++frames_ended;
     // A hidden tab draws nothing: the frame after this one waits until the
     // page is shown again.
     while (PageIsHidden()) emscripten_sleep(kHiddenPollMs);
-    if (!vsync_) {
+    if (vsync_) {
+      WaitForAnimationFrame();
+    } else {
       emscripten_sleep(0);
-      return;
     }
-    const double now = emscripten_get_now();
-    if (grid_origin_ms_ < 0) grid_origin_ms_ = now;
-    const double ticks = std::floor((now - grid_origin_ms_) / kPeriodMs) + 1;
-    const double wait = grid_origin_ms_ + ticks * kPeriodMs - now;
-    emscripten_sleep(static_cast<unsigned>(std::ceil(wait)));
   }
   bool SetSwapInterval(bool vsync) override {
     vsync_ = vsync;
@@ -102,12 +125,9 @@ class WebGlSurface final : public GlSurface {
   int RefreshRateHz() const override { return 0; }
 
  private:
-  static constexpr double kPeriodMs = 1000.0 / 60.0;
-
   EMSCRIPTEN_WEBGL_CONTEXT_HANDLE context_;
   bool vsync_ = true;
   bool presented_ = false;
-  double grid_origin_ms_ = -1;  // the first vsync present
 };
 
 struct PendingKey {
@@ -165,14 +185,27 @@ class WebBackend final : public WindowBackend {
       reported_width_ = width;
       reported_height_ = height;
     }
-    for (const PendingKey& key : keys) {
+    // A key that went down since the last present (or wait) and is already
+    // let go stays down until the next one: the frame in between reads it
+    // held, so a tap shorter than a frame still moves the view a step. What
+    // came after that release waits with it, in order.
+    std::size_t delivered = 0;
+    for (; delivered < keys.size(); ++delivered) {
+      const PendingKey& key = keys[delivered];
+      long& down_at = down_at_present_[static_cast<std::size_t>(key.virtual_key) & 0xFF];
+      if (!key.down && down_at == frames_ended) break;
+      if (key.down) down_at = frames_ended;
       events.OnKey(canvas_window_, key.virtual_key, key.down, key.repeat);
     }
+    keys_.insert(keys_.begin(), keys.begin() + static_cast<std::ptrdiff_t>(delivered), keys.end());
     if (lost) events.OnFocusLost(canvas_window_);
   }
   // Gives the browser the time: events can only arrive while the program
   // is suspended.
-  void WaitForEvents(int timeout_ms) override { emscripten_sleep(timeout_ms > 0 ? timeout_ms : 0); }
+  void WaitForEvents(int timeout_ms) override {
+    ++frames_ended;
+    emscripten_sleep(timeout_ms > 0 ? timeout_ms : 0);
+  }
 
   std::unique_ptr<GlSurface> CreateGlSurface(HWND hwnd, std::string* error) override {
     if (!windows_.Contains(hwnd)) {
@@ -264,7 +297,9 @@ class WebBackend final : public WindowBackend {
 
   RecordedWindows windows_;
   HWND canvas_window_ = nullptr;
-  std::vector<PendingKey> keys_;  // arrived since the last PumpEvents
+  std::vector<PendingKey> keys_;  // arrived since the last PumpEvents, or held back
+  // frames_ended when each key last went down.
+  std::array<long, 256> down_at_present_{};
   bool focus_lost_ = false;
   int reported_width_ = 0;  // the client size the viewer last heard of
   int reported_height_ = 0;
