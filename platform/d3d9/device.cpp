@@ -12,6 +12,7 @@
 #include "d3d9/device_caps.h"
 #include "d3d9/texture.h"
 #include "gl/gl_api.h"
+#include "gl/gl_dialect.h"
 
 namespace pelto::d3d9 {
 namespace {
@@ -83,10 +84,10 @@ Device::~Device() {
   if (context_->MakeCurrent()) {
     presenter_.reset();  // shows the frames still on their way, deletes its buffers
     stream_.reset();
-#ifdef PELTO_GL_ES
-    CheckStartedPrograms(true);  // a failure is reported, even on the run's first frame
+    if constexpr (gl::kDialect.deferred_program_checks) {
+      CheckStartedPrograms(true);  // a failure is reported, even on the run's first frame
+    }
     if (uniform_buffer_ != 0) GL_CALL(glDeleteBuffers(1, &uniform_buffer_));
-#endif
     for (auto& entry : programs_) {
       if (entry.second->name != 0) {
         context_->cache().ForgetProgram(entry.second->name);
@@ -104,17 +105,11 @@ bool Device::InitGl(std::string* why) {
   GLint minor = 0;
   GL_CALL(glGetIntegerv(GL_MAJOR_VERSION, &major));
   GL_CALL(glGetIntegerv(GL_MINOR_VERSION, &minor));
-#ifdef PELTO_GL_ES
-  constexpr GLint kMinor = 0;  // WebGL 2 is OpenGL ES 3.0
-  constexpr const char* kNeeded = "OpenGL ES 3.0 (WebGL 2)";
-#else
-  constexpr GLint kMinor = 3;
-  constexpr const char* kNeeded = "OpenGL 3.3";
-#endif
-  if (major < 3 || (major == 3 && minor < kMinor)) {
+  const gl::GlDialect& dialect = gl::kDialect;
+  if (major < dialect.major || (major == dialect.major && minor < dialect.minor)) {
     char text[96];
-    std::snprintf(text, sizeof text, "%s is needed; the context offers %d.%d", kNeeded, major,
-                  minor);
+    std::snprintf(text, sizeof text, "%s is needed; the context offers %d.%d", dialect.needed,
+                  major, minor);
     *why = text;
     return false;
   }
@@ -140,15 +135,17 @@ bool Device::InitGl(std::string* why) {
   cache.BindReadFramebuffer(framebuffer_);
 
   // Flat shading takes the first vertex's colour, as Direct3D does.
-  GL_CALL(glProvokingVertex(GL_FIRST_VERTEX_CONVENTION));
+  if constexpr (gl::kDialect.first_vertex_flat) {
+    GL_CALL(glProvokingVertex(GL_FIRST_VERTEX_CONVENTION));
+  }
   GL_CALL(glPixelStorei(GL_PACK_ALIGNMENT, 1));
   GL_CALL(glGenSamplers(1, &sampler_));
   stream_ = std::make_unique<VertexStream>(&cache);
-#ifdef PELTO_GL_ES
-  GL_CALL(glGenBuffers(1, &uniform_buffer_));
-  GL_CALL(glBindBufferBase(GL_UNIFORM_BUFFER, 0, uniform_buffer_));
-  GL_CALL(glBufferData(GL_UNIFORM_BUFFER, sizeof(FfpUniforms), nullptr, GL_DYNAMIC_DRAW));
-#endif
+  if constexpr (gl::kDialect.uniform_block) {
+    GL_CALL(glGenBuffers(1, &uniform_buffer_));
+    GL_CALL(glBindBufferBase(GL_UNIFORM_BUFFER, 0, uniform_buffer_));
+    GL_CALL(glBufferData(GL_UNIFORM_BUFFER, sizeof(FfpUniforms), nullptr, GL_DYNAMIC_DRAW));
+  }
 
   // The presenter cleared the colour storage; the depth buffer starts far
   // and the stencil at 0.

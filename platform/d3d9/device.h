@@ -125,7 +125,7 @@ class Device final : public ComObject<Device, IDirect3DDevice9> {
     GLint uniforms = -1;
     bool uploaded = false;
     FfpUniforms last{};
-    gl::PendingProgram started;  // its compile and link, not checked yet (GL ES)
+    gl::PendingProgram started;  // its compile and link, not checked yet (deferred checks)
   };
 
   Device(IDirect3D9* parent, std::shared_ptr<gl::GlContext> context,
@@ -140,15 +140,15 @@ class Device final : public ComObject<Device, IDirect3DDevice9> {
   void ApplySampler();
   // Announces, once each, the stored states this draw meets but does not draw.
   void CheckUndrawnState(const FfpKey& key, D3DPRIMITIVETYPE type, bool textured);
-#ifdef PELTO_GL_ES
-  void CheckStateEsCannotDraw(const FfpKey& key);  // what WebGL 2 draws otherwise
+  void CheckStateTheDialectCannotDraw(const FfpKey& key);  // what WebGL 2 draws otherwise
+  // Where the dialect keeps uniforms in a block: uploads them when changed.
   void UploadUniformBlock(const FfpUniforms& uniforms);
-  // Checks the programs started before a fence once it has passed (or, with
-  // `wait`, every started program at once), reporting and forgetting those
-  // that failed; then sends a fence after the ones started since.
+  // Where the dialect defers program checks: checks the programs started
+  // before a fence once it has passed (or, with `wait`, every started
+  // program at once), reporting and forgetting those that failed; then
+  // sends a fence after the ones started since.
   void CheckStartedPrograms(bool wait);
   void FinishStartedProgram(Program* program);
-#endif
   void WarnOnce(const std::string& message);
   // The frame being drawn is one nobody will see.
   bool DrawsNothing() const { return skip_drawing_ && IsIconic(params_.hDeviceWindow); }
@@ -183,15 +183,15 @@ class Device final : public ComObject<Device, IDirect3DDevice9> {
   bool sampler_known_ = false;
   std::unique_ptr<VertexStream> stream_;
   std::vector<std::pair<FfpKey, std::unique_ptr<Program>>> programs_;
-#ifdef PELTO_GL_ES
-  // The programs' uniforms, read from binding 0, and what it holds.
+  // Where the dialect keeps uniforms in a block: the programs' uniforms,
+  // read from binding 0, and what it holds.
   GLuint uniform_buffer_ = 0;
   bool uniform_buffer_filled_ = false;
   FfpUniforms uniform_buffer_values_{};
+  // Where the dialect defers program checks.
   std::vector<Program*> started_;       // programs whose status nobody asked yet
   std::vector<Program*> before_fence_;  // of those, the ones started before checks_fence_
   GLsync checks_fence_ = nullptr;
-#endif
   std::map<DWORD, FvfLayout> layouts_;
   std::set<std::string> warned_;
 };

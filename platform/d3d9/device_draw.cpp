@@ -5,10 +5,12 @@
 #include <cstdio>
 
 #include "d3d9/device.h"
+#include "d3d9/ffp_pipeline.h"
 #include "d3d9/ffp_shader_source.h"
 #include "d3d9/stencil_state.h"
 #include "d3d9/texture.h"
 #include "d3d9/undeclared_states.h"
+#include "gl/gl_dialect.h"
 #include "gl/shader_program.h"
 
 namespace pelto::d3d9 {
@@ -144,12 +146,8 @@ GLint AddressMode(DWORD mode) {
       return GL_MIRRORED_REPEAT;
     case D3DTADDRESS_CLAMP:
       return GL_CLAMP_TO_EDGE;
-    case D3DTADDRESS_BORDER:
-#ifdef PELTO_GL_ES
-      return GL_CLAMP_TO_EDGE;  // ES 3.0 has no border colour; announced at the draw
-#else
-      return GL_CLAMP_TO_BORDER;
-#endif
+    case D3DTADDRESS_BORDER:  // clamped where there is no border colour, announced at the draw
+      return gl::kDialect.border_address_mode;
     case D3DTADDRESS_WRAP:
     default:
       return GL_REPEAT;
@@ -217,15 +215,13 @@ HRESULT Device::DrawPrimitiveUP(D3DPRIMITIVETYPE type, UINT count, CONST void* v
 
   cache.UseProgram(program->name);
   const FfpUniforms uniforms = PackFfpUniforms(state_, key);
-#ifdef PELTO_GL_ES
-  UploadUniformBlock(uniforms);
-#else
-  if (!program->uploaded || uniforms != program->last) {
-    GL_CALL(glUniform4fv(program->uniforms, uniform_slot::kCount, uniforms.data()));
+  if constexpr (gl::kDialect.uniform_block) {
+    UploadUniformBlock(uniforms);
+  } else if (!program->uploaded || uniforms != program->last) {
+    GL_CALL(glUniform4fv(program->uniforms, kUniformSlots, uniforms.data()));
     program->last = uniforms;
     program->uploaded = true;
   }
-#endif
   ApplyFixedState();
   if (texture != nullptr) {
     ApplySampler();
@@ -242,33 +238,35 @@ Device::Program* Device::ProgramFor(const FfpKey& key) {
     if (entry.first == key) return entry.second->name != 0 ? entry.second.get() : nullptr;
   }
   auto program = std::make_unique<Program>();
-#ifdef PELTO_GL_ES
-  // A browser answers a status query only once its GPU side has done all
-  // that was sent before (on the first frame: making its shader compiler,
-  // the first clear), which would hold the page for as long. So the program
-  // is drawn with at once and its status asked once a fence sent after it
-  // has passed (CheckStartedPrograms); its uniforms need no location.
-  program->started = gl::StartProgram(FfpVertexShader(key, kContextDialect),
-                                      FfpFragmentShader(key, kContextDialect));
-  program->name = program->started.program;
-  started_.push_back(program.get());
-  platform::MarkStartupPhase("shaders");
-#else
-  program->name = gl::BuildProgram(FfpVertexShader(key, kContextDialect),
-                                   FfpFragmentShader(key, kContextDialect));
-  if (program->name != 0) {
-    program->uniforms = GL_CALL(glGetUniformLocation(program->name, "u"));
-    // Samplers default to unit 0, where the texture goes.
+  const std::string vertex = FfpVertexShader(key, gl::kDialect);
+  const std::string fragment = FfpFragmentShader(key, gl::kDialect);
+  if constexpr (gl::kDialect.deferred_program_checks) {
+    // A browser answers a status query only once its GPU side has done all
+    // that was sent before (on the first frame: making its shader compiler,
+    // the first clear), which would hold the page for as long. So the program
+    // is drawn with at once and its status asked once a fence sent after it
+    // has passed (CheckStartedPrograms); its uniforms need no location.
+    program->started = gl::StartProgram(vertex, fragment);
+    program->name = program->started.program;
+    started_.push_back(program.get());
     platform::MarkStartupPhase("shaders");
   } else {
-    std::fprintf(stderr, "pelto: drawing with state %s is not possible\n", KeyString(key).c_str());
+    program->name = gl::BuildProgram(vertex, fragment);
+    if (program->name != 0) {
+      if constexpr (!gl::kDialect.uniform_block) {
+        program->uniforms = GL_CALL(glGetUniformLocation(program->name, "u"));
+      }
+      // Samplers default to unit 0, where the texture goes.
+      platform::MarkStartupPhase("shaders");
+    } else {
+      std::fprintf(stderr, "pelto: drawing with state %s is not possible\n",
+                   KeyString(key).c_str());
+    }
   }
-#endif
   programs_.emplace_back(key, std::move(program));  // a failure is remembered, not retried
   return programs_.back().second->name != 0 ? programs_.back().second.get() : nullptr;
 }
 
-#ifdef PELTO_GL_ES
 void Device::UploadUniformBlock(const FfpUniforms& uniforms) {
   if (uniform_buffer_filled_ && uniforms == uniform_buffer_values_) return;
   GL_CALL(glBufferSubData(GL_UNIFORM_BUFFER, 0, sizeof uniforms, uniforms.data()));
@@ -307,7 +305,6 @@ void Device::FinishStartedProgram(Program* program) {
     }
   }
 }
-#endif
 
 void Device::ApplyFixedState() {
   gl::GlStateCache& cache = context_->cache();
@@ -394,23 +391,19 @@ void Device::ApplySampler() {
   if (changed(D3DSAMP_ADDRESSV)) {
     GL_CALL(glSamplerParameteri(sampler_, GL_TEXTURE_WRAP_T, AddressMode(s[D3DSAMP_ADDRESSV])));
   }
-#ifndef PELTO_GL_ES  // ES 3.0 has neither border colours nor a sampler LOD bias
-  if (changed(D3DSAMP_BORDERCOLOR)) {
+  if (gl::kDialect.border_color && changed(D3DSAMP_BORDERCOLOR)) {
     const std::array<float, 4> border = ColorOf(s[D3DSAMP_BORDERCOLOR]);
     GL_CALL(glSamplerParameterfv(sampler_, GL_TEXTURE_BORDER_COLOR, border.data()));
   }
-#endif
   if (changed(D3DSAMP_MAXMIPLEVEL)) {
     // The largest level used; 0 is the top.
     GL_CALL(glSamplerParameterf(sampler_, GL_TEXTURE_MIN_LOD,
                                 static_cast<float>(s[D3DSAMP_MAXMIPLEVEL])));
   }
-#ifndef PELTO_GL_ES
-  if (changed(D3DSAMP_MIPMAPLODBIAS)) {
+  if (gl::kDialect.lod_bias && changed(D3DSAMP_MIPMAPLODBIAS)) {
     GL_CALL(
         glSamplerParameterf(sampler_, GL_TEXTURE_LOD_BIAS, StateFloat(s[D3DSAMP_MIPMAPLODBIAS])));
   }
-#endif
   sampler_applied_ = s;
   sampler_known_ = true;
   context_->cache().BindSampler(sampler_);
@@ -421,8 +414,13 @@ void Device::CheckUndrawnState(const FfpKey& key, D3DPRIMITIVETYPE type, bool te
   const auto& r = state_.render;
   const auto& stage = state_.stage[0];
   const auto& sampler = state_.sampler[0];
-  const bool stage_on = key.color_op != D3DTOP_DISABLE;
-  if (state_.stage[1][D3DTSS_COLOROP] != D3DTOP_DISABLE && stage_on) {
+  const bool stage_on = key.stages[0].color_op != D3DTOP_DISABLE;
+  // A stage past those drawn counts only when every stage before it is on.
+  bool stages_on = true;
+  for (const StageKey& drawn : key.stages)
+    stages_on = stages_on && drawn.color_op != D3DTOP_DISABLE;
+  if (kDrawnStages < kTextureStageCount && stages_on &&
+      state_.stage[kDrawnStages][D3DTSS_COLOROP] != D3DTOP_DISABLE) {
     WarnOnce("texture stages after the first are not drawn");
   }
   if (!StageOpsSupported(key)) {
@@ -436,7 +434,7 @@ void Device::CheckUndrawnState(const FfpKey& key, D3DPRIMITIVETYPE type, bool te
     WarnOnce("generated and transformed texture coordinates are not drawn");
   }
   if (textured && stage_on) {
-    if (key.has_texcoord && r[WrapState(stage[D3DTSS_TEXCOORDINDEX] & 0xFu)] != 0) {
+    if (key.Has(Attribute::kTexcoord) && r[WrapState(stage[D3DTSS_TEXCOORDINDEX] & 0xFu)] != 0) {
       WarnOnce("texture coordinate wrapping (D3DRS_WRAP0-15) is not drawn");
     }
     if (sampler[D3DSAMP_ADDRESSU] == D3DTADDRESS_MIRRORONCE ||
@@ -495,9 +493,7 @@ void Device::CheckUndrawnState(const FfpKey& key, D3DPRIMITIVETYPE type, bool te
   if (r[D3DRS_STENCILENABLE] != FALSE && stencil_bits_ == 0) {
     WarnOnce("the depth buffer has no stencil (ask for D3DFMT_D24S8): the stencil test is off");
   }
-#ifdef PELTO_GL_ES
-  CheckStateEsCannotDraw(key);
-#endif
+  CheckStateTheDialectCannotDraw(key);
   if (key.lighting) {
     int enabled = 0;
     for (const auto& entry : state_.lights) enabled += entry.second.enabled ? 1 : 0;
@@ -507,22 +503,24 @@ void Device::CheckUndrawnState(const FfpKey& key, D3DPRIMITIVETYPE type, bool te
   }
 }
 
-#ifdef PELTO_GL_ES
-// What OpenGL ES 3.0 (WebGL 2) cannot draw as desktop GL does.
-void Device::CheckStateEsCannotDraw(const FfpKey& key) {
+// What the dialect (WebGL 2's) cannot draw as desktop GL does.
+void Device::CheckStateTheDialectCannotDraw(const FfpKey& key) {
+  const std::string gl = gl::kDialect.name;
   const auto& s = state_.sampler[0];
-  if (state_.render[D3DRS_FILLMODE] != D3DFILL_SOLID) {
-    WarnOnce("WebGL 2 fills every polygon: point and wireframe fill are drawn solid");
+  const bool textured = key.stages[0].texture;
+  if (!gl::kDialect.polygon_mode && state_.render[D3DRS_FILLMODE] != D3DFILL_SOLID) {
+    WarnOnce(gl + " fills every polygon: point and wireframe fill are drawn solid");
   }
-  if (key.flat_shading) WarnOnce("WebGL 2 takes a flat colour from the last vertex, not the first");
-  if (key.texture &&
+  if (!gl::kDialect.first_vertex_flat && key.flat_shading) {
+    WarnOnce(gl + " takes a flat colour from the last vertex, not the first");
+  }
+  if (!gl::kDialect.border_color && textured &&
       (s[D3DSAMP_ADDRESSU] == D3DTADDRESS_BORDER || s[D3DSAMP_ADDRESSV] == D3DTADDRESS_BORDER)) {
-    WarnOnce("WebGL 2 has no border colour: border addressing is drawn as clamp");
+    WarnOnce(gl + " has no border colour: border addressing is drawn as clamp");
   }
-  if (key.texture && s[D3DSAMP_MIPMAPLODBIAS] != 0) {
-    WarnOnce("WebGL 2 has no sampler LOD bias: D3DSAMP_MIPMAPLODBIAS is not drawn");
+  if (!gl::kDialect.lod_bias && textured && s[D3DSAMP_MIPMAPLODBIAS] != 0) {
+    WarnOnce(gl + " has no sampler LOD bias: D3DSAMP_MIPMAPLODBIAS is not drawn");
   }
 }
-#endif
 
 }  // namespace pelto::d3d9

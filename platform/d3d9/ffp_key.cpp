@@ -24,10 +24,10 @@ bool ValidFogMode(DWORD mode) {
 }
 
 // Whether stage 0's alpha is the sampled alpha, unmodified.
-bool AlphaIsTextureAlpha(const FfpKey& key) {
-  if (key.color_op == D3DTOP_DISABLE) return false;  // then the diffuse alpha passes
-  if (key.alpha_op == D3DTOP_SELECTARG1) return key.alpha_arg1 == D3DTA_TEXTURE;
-  if (key.alpha_op == D3DTOP_SELECTARG2) return key.alpha_arg2 == D3DTA_TEXTURE;
+bool AlphaIsTextureAlpha(const StageKey& stage) {
+  if (stage.color_op == D3DTOP_DISABLE) return false;  // then the diffuse alpha passes
+  if (stage.alpha_op == D3DTOP_SELECTARG1) return stage.alpha_arg1 == D3DTA_TEXTURE;
+  if (stage.alpha_op == D3DTOP_SELECTARG2) return stage.alpha_arg2 == D3DTA_TEXTURE;
   return false;
 }
 
@@ -57,11 +57,7 @@ bool Passes(DWORD func, int value, int reference) {
 FfpKey MakeFfpKey(const DeviceState& state, const FvfLayout& layout, StageTexture texture) {
   const auto& r = state.render;
   FfpKey key;
-  key.has_normal = layout.normal >= 0;
-  key.has_diffuse = layout.diffuse >= 0;
-  key.has_specular = layout.specular >= 0;
-  const DWORD coord_set = state.stage[0][D3DTSS_TEXCOORDINDEX] & 0xFFFFu;
-  key.has_texcoord = coord_set < layout.texcoord_sets;
+  key.inputs = AttributesOf(layout, state.stage[0][D3DTSS_TEXCOORDINDEX] & 0xFFFFu);
 
   key.lighting = r[D3DRS_LIGHTING] != FALSE;
   key.specular = r[D3DRS_SPECULARENABLE] != FALSE;
@@ -92,28 +88,26 @@ FfpKey MakeFfpKey(const DeviceState& state, const FvfLayout& layout, StageTextur
       key.fog = FogKind::kVertex;
       key.fog_mode = static_cast<std::uint8_t>(r[D3DRS_FOGVERTEXMODE]);
       key.range_fog = r[D3DRS_RANGEFOGENABLE] != FALSE;
-    } else if (key.has_specular) {
+    } else if (key.Has(Attribute::kSpecular)) {
       key.fog = FogKind::kSupplied;
     }
   }
 
   key.flat_shading = r[D3DRS_SHADEMODE] == D3DSHADE_FLAT;
 
-  key.texture = texture != StageTexture::kNone;
-  const auto& stage = state.stage[0];
-  key.color_op = static_cast<std::uint8_t>(stage[D3DTSS_COLOROP]);
-  key.color_arg1 = static_cast<std::uint8_t>(stage[D3DTSS_COLORARG1]);
-  key.color_arg2 = static_cast<std::uint8_t>(stage[D3DTSS_COLORARG2]);
-  key.alpha_op = static_cast<std::uint8_t>(stage[D3DTSS_ALPHAOP]);
-  key.alpha_arg1 = static_cast<std::uint8_t>(stage[D3DTSS_ALPHAARG1]);
-  key.alpha_arg2 = static_cast<std::uint8_t>(stage[D3DTSS_ALPHAARG2]);
+  for (std::size_t i = 0; i < kDrawnStages; ++i) {
+    for (const StageField& field : kStageFields) {
+      key.stages[i].*field.member = static_cast<std::uint8_t>(state.stage[i][field.state]);
+    }
+  }
+  key.stages[0].texture = texture != StageTexture::kNone;
 
   if (r[D3DRS_ALPHATESTENABLE]) {
     const DWORD func = r[D3DRS_ALPHAFUNC];
     key.alpha_func = func >= D3DCMP_NEVER && func <= D3DCMP_ALWAYS
                          ? static_cast<std::uint8_t>(func)
                          : static_cast<std::uint8_t>(D3DCMP_ALWAYS);
-    if (texture != StageTexture::kWithAlpha && AlphaIsTextureAlpha(key)) {
+    if (texture != StageTexture::kWithAlpha && AlphaIsTextureAlpha(key.stages[0])) {
       const bool passes = Passes(key.alpha_func, 255, static_cast<int>(r[D3DRS_ALPHAREF] & 0xFF));
       key.alpha_func = static_cast<std::uint8_t>(passes ? D3DCMP_ALWAYS : D3DCMP_NEVER);
     }
@@ -122,21 +116,29 @@ FfpKey MakeFfpKey(const DeviceState& state, const FvfLayout& layout, StageTextur
 }
 
 std::string KeyString(const FfpKey& key) {
+  std::string inputs;  // the attributes after the position, 1 where present
+  for (std::size_t i = 1; i < kAttributes.size(); ++i) {
+    inputs += key.Has(kAttributes[i].id) ? '1' : '0';
+  }
   std::string lights;
   for (int i = 0; i < key.light_count; ++i) lights += static_cast<char>('0' + key.light_types[i]);
   char text[256];
-  std::snprintf(
-      text, sizeof text,
-      "in=%d%d%d%d lit=%d[%s] specular=%d lv=%d norm=%d src=%d%d%d%d fog=%d/%d/%d/%d flat=%d "
-      "tex=%d op=%d(%d,%d)/%d(%d,%d) atest=%d",
-      key.has_normal, key.has_diffuse, key.has_specular, key.has_texcoord, key.lighting,
-      lights.c_str(), key.specular, key.local_viewer, key.normalize_normals,
-      static_cast<int>(key.diffuse_source), static_cast<int>(key.ambient_source),
-      static_cast<int>(key.specular_source), static_cast<int>(key.emissive_source),
-      static_cast<int>(key.fog), key.fog_mode, key.range_fog, key.fog_from_z, key.flat_shading,
-      key.texture, key.color_op, key.color_arg1, key.color_arg2, key.alpha_op, key.alpha_arg1,
-      key.alpha_arg2, key.alpha_func);
-  return text;
+  std::snprintf(text, sizeof text,
+                "in=%s lit=%d[%s] specular=%d lv=%d norm=%d src=%d%d%d%d fog=%d/%d/%d/%d flat=%d",
+                inputs.c_str(), key.lighting, lights.c_str(), key.specular, key.local_viewer,
+                key.normalize_normals, static_cast<int>(key.diffuse_source),
+                static_cast<int>(key.ambient_source), static_cast<int>(key.specular_source),
+                static_cast<int>(key.emissive_source), static_cast<int>(key.fog), key.fog_mode,
+                key.range_fog, key.fog_from_z, key.flat_shading);
+  std::string out = text;
+  for (const StageKey& stage : key.stages) {
+    std::snprintf(text, sizeof text, " tex=%d op=%d(%d,%d)/%d(%d,%d)", stage.texture,
+                  stage.color_op, stage.color_arg1, stage.color_arg2, stage.alpha_op,
+                  stage.alpha_arg1, stage.alpha_arg2);
+    out += text;
+  }
+  std::snprintf(text, sizeof text, " atest=%d", key.alpha_func);
+  return out + text;
 }
 
 }  // namespace pelto::d3d9

@@ -11,6 +11,7 @@
 #include <string>
 
 #include "d3d9/device_state.h"
+#include "d3d9/ffp_pipeline.h"
 #include "d3d9/fvf_layout.h"
 
 namespace pelto::d3d9 {
@@ -25,11 +26,8 @@ enum class FogKind : std::uint8_t {
 };
 
 struct FfpKey {
-  // Vertex inputs.
-  bool has_normal = false;
-  bool has_diffuse = false;
-  bool has_specular = false;
-  bool has_texcoord = false;
+  // Vertex inputs: Bit(a) for each attribute the vertex carries.
+  std::uint8_t inputs = Bit(Attribute::kPosition);
 
   // Lighting.
   bool lighting = false;
@@ -53,16 +51,15 @@ struct FfpKey {
 
   bool flat_shading = false;
 
-  // Texture stage 0 (later stages are not drawn).
-  bool texture = false;  // a texture is bound; otherwise it samples opaque white
-  std::uint8_t color_op = D3DTOP_MODULATE;
-  std::uint8_t color_arg1 = D3DTA_TEXTURE;
-  std::uint8_t color_arg2 = D3DTA_CURRENT;
-  std::uint8_t alpha_op = D3DTOP_SELECTARG1;
-  std::uint8_t alpha_arg1 = D3DTA_TEXTURE;
-  std::uint8_t alpha_arg2 = D3DTA_CURRENT;
+  // The drawn texture stages (later stages are not drawn).
+  std::array<StageKey, kDrawnStages> stages{};
 
   std::uint8_t alpha_func = D3DCMP_ALWAYS;  // ALWAYS when the alpha test is off
+
+  bool Has(Attribute a) const { return (inputs & Bit(a)) != 0; }
+  void Set(Attribute a, bool present) {
+    inputs = static_cast<std::uint8_t>(present ? inputs | Bit(a) : inputs & ~Bit(a));
+  }
 
   bool operator==(const FfpKey&) const = default;
 };

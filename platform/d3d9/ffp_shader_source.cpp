@@ -3,14 +3,12 @@
 #include <string>
 #include <string_view>
 
-#include "d3d9/ffp_uniforms.h"
+#include "d3d9/ffp_pipeline.h"
 #include "d3d9/undeclared_states.h"
 #include "text/decimal_text.h"
 
 namespace pelto::d3d9 {
 namespace {
-
-using namespace uniform_slot;
 
 // Joins the pieces by appending each in turn to one string. (The shorter
 // "text" + std::string makes GCC 12 at -O3 report overlapping copies that
@@ -45,28 +43,38 @@ constexpr int kArgAlphaReplicate = 0x20;
 
 std::string U(int slot) { return Cat("u[", pelto::platform::DecimalText(slot), "]"); }
 
-std::string Interp(const FfpKey& key) { return key.flat_shading ? "flat " : ""; }
+// Row `row` of uniform `which`.
+std::string U(Uniform which, int row = 0) { return U(Slot(which) + row); }
 
-// The version line and, for GLSL ES, default precisions: high everywhere, as
-// desktop GL computes (WebGL 2 guarantees highp in both stages).
-std::string Header(GlslDialect dialect) {
-  if (dialect == GlslDialect::kEs300) {
-    return "#version 300 es\nprecision highp float;\nprecision highp int;\n";
+// Row `row` of drawn light `index`.
+std::string U(int index, LightRow row) { return U(LightRowSlot(index, row)); }
+
+// A matrix made of uniform rows: mat4(u[n], ...), or mat3 of their .xyz.
+std::string Matrix(Uniform which) {
+  const int rows = Rows(which);
+  std::string s = Cat("mat", pelto::platform::DecimalText(rows), "(");
+  for (int row = 0; row < rows; ++row) {
+    s += Cat(row > 0 ? ", " : "", U(which, row), rows == 3 ? ".xyz" : "");
   }
-  return "#version 330 core\n";
+  return s + ")";
 }
+
+// The GLSL name of an attribute.
+std::string A(Attribute a) { return Info(a).name; }
+
+std::string Interp(const FfpKey& key) { return key.flat_shading ? "flat " : ""; }
 
 // GLSL ES keeps the array in a uniform block, which the program reads from
 // binding 0 (every block's binding until told otherwise): the browser build
 // uploads it without asking the program where its uniforms are, a query
 // that would wait for the link (see Device::ProgramFor).
-std::string UniformDecl(GlslDialect dialect) {
-  const std::string array = Cat("vec4 u[", pelto::platform::DecimalText(kCount), "];");
-  if (dialect == GlslDialect::kEs300) return Cat("layout(std140) uniform Ffp { ", array, " };\n");
+std::string UniformDecl(const gl::GlDialect& dialect) {
+  const std::string array = Cat("vec4 u[", pelto::platform::DecimalText(kUniformSlots), "];");
+  if (dialect.uniform_block) return Cat("layout(std140) uniform Ffp { ", array, " };\n");
   return Cat("uniform ", array, "\n");
 }
 
-std::string MaterialColor(MaterialSource source, int material_slot) {
+std::string MaterialColor(MaterialSource source, Uniform material) {
   switch (source) {
     case MaterialSource::kVertexDiffuse:
       return "vertex_diffuse";
@@ -75,45 +83,46 @@ std::string MaterialColor(MaterialSource source, int material_slot) {
     case MaterialSource::kMaterial:
       break;
   }
-  return U(material_slot);
+  return U(material);
 }
 
 std::string LightCode(const FfpKey& key, int index) {
-  const int base = kLights + kLightStride * index;
   const int type = key.light_types[static_cast<std::size_t>(index)];
   std::string s = "  {\n";
   if (type == D3DLIGHT_DIRECTIONAL) {
-    s += Cat("    vec3 to_light = -", U(base + 4), ".xyz;\n");
+    s += Cat("    vec3 to_light = -", U(index, LightRow::kDirection), ".xyz;\n");
     s += "    float amount = 1.0;\n";
   } else {
-    s += Cat("    vec3 offset = ", U(base + 3), ".xyz - eye.xyz;\n");
+    s += Cat("    vec3 offset = ", U(index, LightRow::kPosition), ".xyz - eye.xyz;\n");
     s += "    float dist = length(offset);\n";
     s += "    vec3 to_light = dist > 0.0 ? offset / dist : vec3(0.0);\n";
-    s += Cat("    float denom = dot(", U(base + 5), ".xyz, vec3(1.0, dist, dist * dist));\n");
-    s +=
-        Cat("    float amount = dist <= ", U(base + 3), ".w && denom > 0.0 ? 1.0 / denom : 0.0;\n");
+    s += Cat("    float denom = dot(", U(index, LightRow::kAttenuation),
+             ".xyz, vec3(1.0, dist, dist * dist));\n");
+    s += Cat("    float amount = dist <= ", U(index, LightRow::kPosition),
+             ".w && denom > 0.0 ? 1.0 / denom : 0.0;\n");
     if (type == D3DLIGHT_SPOT) {
-      s += Cat("    float rho = dot(-to_light, ", U(base + 4), ".xyz);\n");
-      s += Cat("    float cos_inner = ", U(base + 6), ".x;\n");
-      s += Cat("    float cos_outer = ", U(base + 6), ".y;\n");
+      s += Cat("    float rho = dot(-to_light, ", U(index, LightRow::kDirection), ".xyz);\n");
+      s += Cat("    float cos_inner = ", U(index, LightRow::kSpotCosines), ".x;\n");
+      s += Cat("    float cos_outer = ", U(index, LightRow::kSpotCosines), ".y;\n");
       s += "    float spot = rho > cos_inner ? 1.0 : (rho <= cos_outer ? 0.0 :\n";
       s += Cat("        pow(max((rho - cos_outer) / max(cos_inner - cos_outer, 1e-6), 0.0), ",
-               U(base + 5), ".w));\n");
+               U(index, LightRow::kAttenuation), ".w));\n");
       s += "    amount *= spot;\n";
     }
   }
-  s += Cat("    ambient += ", U(base + 2), ".rgb * amount;\n");
+  s += Cat("    ambient += ", U(index, LightRow::kAmbient), ".rgb * amount;\n");
   s += "    float n_dot_l = max(dot(normal, to_light), 0.0);\n";
-  s += Cat("    diffuse += ", U(base), ".rgb * (n_dot_l * amount);\n");
+  s += Cat("    diffuse += ", U(index, LightRow::kDiffuse), ".rgb * (n_dot_l * amount);\n");
   if (key.specular) {
     // Without a local viewer the eye is infinitely far back on the view axis:
     // seen from any vertex in front of it, it lies towards -z.
     s += key.local_viewer ? "    vec3 half_dir = normalize(eye_dir + to_light);\n"
                           : "    vec3 half_dir = normalize(vec3(0.0, 0.0, -1.0) + to_light);\n";
     s += "    float n_dot_h = max(dot(normal, half_dir), 0.0);\n";
-    s += Cat("    float power = ", U(kAmbientAndPower), ".w;\n");
+    s += Cat("    float power = ", U(Uniform::kAmbientAndPower), ".w;\n");
     s += "    float highlight = power > 0.0 ? pow(n_dot_h, power) : 1.0;\n";
-    s += Cat("    if (n_dot_l > 0.0) specular += ", U(base + 1), ".rgb * (highlight * amount);\n");
+    s += Cat("    if (n_dot_l > 0.0) specular += ", U(index, LightRow::kSpecular),
+             ".rgb * (highlight * amount);\n");
   }
   s += "  }\n";
   return s;
@@ -122,15 +131,16 @@ std::string LightCode(const FfpKey& key, int index) {
 std::string FogAmount(int mode, const std::string& distance) {
   switch (mode) {
     case D3DFOG_EXP:
-      return Cat("exp(-(", distance, ") * ", U(kFogColorAndDensity), ".w)");
+      return Cat("exp(-(", distance, ") * ", U(Uniform::kFogColorAndDensity), ".w)");
     case D3DFOG_EXP2:
-      return Cat("exp(-pow((", distance, ") * ", U(kFogColorAndDensity), ".w, 2.0))");
+      return Cat("exp(-pow((", distance, ") * ", U(Uniform::kFogColorAndDensity), ".w, 2.0))");
     default:
-      return Cat("(", U(kFogRange), ".y - (", distance, ")) * ", U(kFogRange), ".z");
+      return Cat("(", U(Uniform::kFogRange), ".y - (", distance, ")) * ", U(Uniform::kFogRange),
+                 ".z");
   }
 }
 
-std::string Arg(const FfpKey& key, int selector) {
+std::string Arg(const FfpKey& key, std::size_t stage, int selector) {
   std::string value;
   switch (selector & kArgSelectMask) {
     case D3DTA_DIFFUSE:
@@ -141,14 +151,14 @@ std::string Arg(const FfpKey& key, int selector) {
       value = "tex";
       break;
     case D3DTA_TFACTOR:
-      value = U(kTextureFactor);
+      value = U(Uniform::kTextureFactor);
       break;
     case D3DTA_SPECULAR:
       // Unlit, a vertex without a specular colour reads white.
-      value = !key.lighting && !key.has_specular ? "vec4(1.0)" : "v_specular";
+      value = !key.lighting && !key.Has(Attribute::kSpecular) ? "vec4(1.0)" : "v_specular";
       break;
     case kArgConstant:
-      value = U(kStageConstant);
+      value = U(Uniform::kStageConstant, static_cast<int>(stage));
       break;
     case kArgTemp:  // the temporary register, never written here, holds 0
     default:
@@ -190,7 +200,7 @@ std::string Op(int op, const std::string& a, const std::string& b) {
     case kTopBlendTextureAlpha:
       return blend("tex.a");
     case kTopBlendFactorAlpha:
-      return blend(Cat(U(kTextureFactor), ".a"));
+      return blend(Cat(U(Uniform::kTextureFactor), ".a"));
     case kTopBlendTextureAlphaPm:
       return Cat(a, " + ", b, " * (1.0 - tex.a)");
     case kTopBlendCurrentAlpha:
@@ -205,33 +215,40 @@ std::string Op(int op, const std::string& a, const std::string& b) {
 }  // namespace
 
 bool StageOpsSupported(const FfpKey& key) {
-  return OpSupported(key.color_op) && OpSupported(key.alpha_op);
+  for (const StageKey& stage : key.stages) {
+    if (!OpSupported(stage.color_op) || !OpSupported(stage.alpha_op)) return false;
+  }
+  return true;
 }
 
-std::string FfpVertexShader(const FfpKey& key, GlslDialect dialect) {
-  std::string s = Header(dialect);
-  s += "layout(location = 0) in vec3 a_position;\n";
-  if (key.has_normal) s += "layout(location = 1) in vec3 a_normal;\n";
-  if (key.has_diffuse) s += "layout(location = 2) in vec4 a_diffuse;\n";
-  if (key.has_specular) s += "layout(location = 3) in vec4 a_specular;\n";
-  if (key.has_texcoord) s += "layout(location = 4) in vec2 a_texcoord;\n";
+std::string FfpVertexShader(const FfpKey& key, const gl::GlDialect& dialect) {
+  std::string s = dialect.glsl_header;
+  for (const AttributeInfo& a : kAttributes) {
+    if (a.id != Attribute::kPosition && !key.Has(a.id)) continue;  // the position always is
+    s += Cat("layout(location = ", pelto::platform::DecimalText(Location(a.id)), ") in ",
+             a.glsl_type, " ", a.name, ";\n");
+  }
   s += UniformDecl(dialect);
   s += Cat(Interp(key), "out vec4 v_diffuse;\n");
   s += Cat(Interp(key), "out vec4 v_specular;\n");
   s += "out vec2 v_texcoord;\n";
   s += "out float v_fog;\n";
   s += "void main() {\n";
-  s += "  vec4 eye = mat4(u[0], u[1], u[2], u[3]) * vec4(a_position, 1.0);\n";
-  s += "  vec4 clip = mat4(u[4], u[5], u[6], u[7]) * eye;\n";
-  // GLSL ES reads vertex colours in memory order (B, G, R, A): no BGRA size.
-  const char* const bgra = dialect == GlslDialect::kEs300 ? ".bgra" : "";
-  s += Cat("  vec4 vertex_diffuse = ", (key.has_diffuse ? "a_diffuse" : "vec4(1.0)"),
-           (key.has_diffuse ? bgra : ""), ";\n");
-  s += Cat("  vec4 vertex_specular = ", (key.has_specular ? "a_specular" : "vec4(0.0)"),
-           (key.has_specular ? bgra : ""), ";\n");
+  s += Cat("  vec4 eye = ", Matrix(Uniform::kWorldView), " * vec4(", A(Attribute::kPosition),
+           ", 1.0);\n");
+  s += Cat("  vec4 clip = ", Matrix(Uniform::kProjection), " * eye;\n");
+  // Where the dialect has no BGRA attribute size, vertex colours arrive in
+  // memory order (B, G, R, A) and are swapped here.
+  const char* const bgra = dialect.shader_swaps_colors ? ".bgra" : "";
+  auto color = [&](Attribute a, const char* absent) {
+    return key.Has(a) ? Cat(A(a), bgra) : std::string(absent);
+  };
+  s += Cat("  vec4 vertex_diffuse = ", color(Attribute::kDiffuse, "vec4(1.0)"), ";\n");
+  s += Cat("  vec4 vertex_specular = ", color(Attribute::kSpecular, "vec4(0.0)"), ";\n");
   if (key.lighting) {
-    if (key.has_normal) {
-      s += "  vec3 normal = mat3(u[8].xyz, u[9].xyz, u[10].xyz) * a_normal;\n";
+    if (key.Has(Attribute::kNormal)) {
+      s += Cat("  vec3 normal = ", Matrix(Uniform::kNormalMatrix), " * ", A(Attribute::kNormal),
+               ";\n");
       if (key.normalize_normals) {
         s += "  float normal_length = length(normal);\n";
         s += "  if (normal_length > 0.0) normal /= normal_length;\n";
@@ -241,17 +258,17 @@ std::string FfpVertexShader(const FfpKey& key, GlslDialect dialect) {
     }
     s += "  vec3 eye_dir = -eye.xyz;\n";
     s += "  eye_dir = length(eye_dir) > 0.0 ? normalize(eye_dir) : vec3(0.0, 0.0, 1.0);\n";
-    s += Cat("  vec3 ambient = ", U(kAmbientAndPower), ".rgb;\n");
+    s += Cat("  vec3 ambient = ", U(Uniform::kAmbientAndPower), ".rgb;\n");
     s += "  vec3 diffuse = vec3(0.0);\n";
     s += "  vec3 specular = vec3(0.0);\n";
     for (int i = 0; i < key.light_count; ++i) s += LightCode(key, i);
-    const std::string md = MaterialColor(key.diffuse_source, kMaterialDiffuse);
-    const std::string ma = MaterialColor(key.ambient_source, kMaterialAmbient);
-    const std::string me = MaterialColor(key.emissive_source, kMaterialEmissive);
+    const std::string md = MaterialColor(key.diffuse_source, Uniform::kMaterialDiffuse);
+    const std::string ma = MaterialColor(key.ambient_source, Uniform::kMaterialAmbient);
+    const std::string me = MaterialColor(key.emissive_source, Uniform::kMaterialEmissive);
     s += Cat("  v_diffuse = vec4(clamp(", ma, ".rgb * ambient + ", md, ".rgb * diffuse + ", me,
              ".rgb, 0.0, 1.0), clamp(", md, ".a, 0.0, 1.0));\n");
     if (key.specular) {
-      const std::string ms = MaterialColor(key.specular_source, kMaterialSpecular);
+      const std::string ms = MaterialColor(key.specular_source, Uniform::kMaterialSpecular);
       s += Cat("  v_specular = vec4(clamp(", ms,
                ".rgb * specular, 0.0, 1.0), vertex_specular.a);\n");
     } else {
@@ -261,7 +278,9 @@ std::string FfpVertexShader(const FfpKey& key, GlslDialect dialect) {
     s += "  v_diffuse = clamp(vertex_diffuse, 0.0, 1.0);\n";
     s += "  v_specular = clamp(vertex_specular, 0.0, 1.0);\n";
   }
-  s += Cat("  v_texcoord = ", (key.has_texcoord ? "a_texcoord" : "vec2(0.0)"), ";\n");
+  s += Cat("  v_texcoord = ",
+           (key.Has(Attribute::kTexcoord) ? A(Attribute::kTexcoord) : std::string("vec2(0.0)")),
+           ";\n");
   switch (key.fog) {
     case FogKind::kVertex:
       s += Cat("  float fog_distance = ", (key.range_fog ? "length(eye.xyz)" : "eye.z"), ";\n");
@@ -281,39 +300,41 @@ std::string FfpVertexShader(const FfpKey& key, GlslDialect dialect) {
   }
   // Direct3D screen space to GL window space: half a pixel right and down,
   // y flipped so that row 0 comes first in memory, z from 0..w to -w..w.
-  s += Cat("  gl_Position = vec4(clip.x + clip.w * ", U(kPixelOffset), ".x,\n");
-  s += Cat("                     clip.w * ", U(kPixelOffset), ".y - clip.y,\n");
+  s += Cat("  gl_Position = vec4(clip.x + clip.w * ", U(Uniform::kPixelOffset), ".x,\n");
+  s += Cat("                     clip.w * ", U(Uniform::kPixelOffset), ".y - clip.y,\n");
   s += "                     2.0 * clip.z - clip.w, clip.w);\n";
   s += "}\n";
   return s;
 }
 
-std::string FfpFragmentShader(const FfpKey& key, GlslDialect dialect) {
-  std::string s = Header(dialect);
+std::string FfpFragmentShader(const FfpKey& key, const gl::GlDialect& dialect) {
+  const StageKey& stage = key.stages[0];
+  std::string s = dialect.glsl_header;
   s += UniformDecl(dialect);
-  if (key.texture) s += "uniform sampler2D u_texture;\n";
+  if (stage.texture) s += "uniform sampler2D u_texture;\n";
   s += Cat(Interp(key), "in vec4 v_diffuse;\n");
   s += Cat(Interp(key), "in vec4 v_specular;\n");
   s += "in vec2 v_texcoord;\n";
   s += "in float v_fog;\n";
   s += "out vec4 o_color;\n";
   s += "void main() {\n";
-  s += Cat("  vec4 tex = ", (key.texture ? "texture(u_texture, v_texcoord)" : "vec4(1.0)"), ";\n");
-  if (key.color_op == D3DTOP_DISABLE) {
+  s +=
+      Cat("  vec4 tex = ", (stage.texture ? "texture(u_texture, v_texcoord)" : "vec4(1.0)"), ";\n");
+  if (stage.color_op == D3DTOP_DISABLE) {
     // A disabled first stage disables texturing: the diffuse colour passes.
     s += "  vec4 color = v_diffuse;\n";
   } else {
     s += "  vec4 color;\n";
     s += Cat("  color.rgb = clamp(",
-             Op(key.color_op, Cat(Arg(key, key.color_arg1), ".rgb"),
-                Cat(Arg(key, key.color_arg2), ".rgb")),
+             Op(stage.color_op, Cat(Arg(key, 0, stage.color_arg1), ".rgb"),
+                Cat(Arg(key, 0, stage.color_arg2), ".rgb")),
              ", 0.0, 1.0);\n");
-    if (key.alpha_op == D3DTOP_DISABLE) {
+    if (stage.alpha_op == D3DTOP_DISABLE) {
       s += "  color.a = v_diffuse.a;\n";
     } else {
       s += Cat("  color.a = clamp(",
-               Op(key.alpha_op, Cat(Arg(key, key.alpha_arg1), ".a"),
-                  Cat(Arg(key, key.alpha_arg2), ".a")),
+               Op(stage.alpha_op, Cat(Arg(key, 0, stage.alpha_arg1), ".a"),
+                  Cat(Arg(key, 0, stage.alpha_arg2), ".a")),
                ", 0.0, 1.0);\n");
     }
   }
@@ -324,16 +345,16 @@ std::string FfpFragmentShader(const FfpKey& key, GlslDialect dialect) {
       s += "  discard;\n";
     } else {
       s += "  int alpha8 = int(floor(clamp(color.a, 0.0, 1.0) * 255.0 + 0.5));\n";
-      s += Cat("  if (!(alpha8 ", kCompare[key.alpha_func], " int(", U(kAlphaRef),
+      s += Cat("  if (!(alpha8 ", kCompare[key.alpha_func], " int(", U(Uniform::kAlphaRef),
                ".x))) discard;\n");
     }
   }
   if (key.fog == FogKind::kPixel) {
     const std::string depth = key.fog_from_z ? "gl_FragCoord.z" : "v_fog";
     s += Cat("  float fog = clamp(", FogAmount(key.fog_mode, depth), ", 0.0, 1.0);\n");
-    s += Cat("  color.rgb = mix(", U(kFogColorAndDensity), ".rgb, color.rgb, fog);\n");
+    s += Cat("  color.rgb = mix(", U(Uniform::kFogColorAndDensity), ".rgb, color.rgb, fog);\n");
   } else if (key.fog != FogKind::kNone) {
-    s += Cat("  color.rgb = mix(", U(kFogColorAndDensity), ".rgb, color.rgb, v_fog);\n");
+    s += Cat("  color.rgb = mix(", U(Uniform::kFogColorAndDensity), ".rgb, color.rgb, v_fog);\n");
   }
   s += "  o_color = color;\n";
   s += "}\n";

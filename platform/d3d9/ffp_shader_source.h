@@ -1,5 +1,6 @@
 // GLSL text of the fixed-function emulation for one key: a pure function of
-// the key and the dialect, so it can be checked without GL.
+// the key and the dialect, so it can be checked without GL. Its attribute
+// locations and uniform slots are those ffp_pipeline.h declares.
 //
 // Vertex stage: world x view x projection on row vectors; lighting per vertex
 // in camera space (directional, point and spot lights, global ambient,
@@ -17,35 +18,18 @@
 #include <string>
 
 #include "d3d9/ffp_key.h"
+#include "gl/gl_dialect.h"
 
 namespace pelto::d3d9 {
 
-// Attribute locations the vertex stage reads.
-namespace attribute {
-constexpr unsigned kPosition = 0;
-constexpr unsigned kNormal = 1;
-constexpr unsigned kDiffuse = 2;
-constexpr unsigned kSpecular = 3;
-constexpr unsigned kTexcoord = 4;
-}  // namespace attribute
-
-// The shading language the text is written in: GLSL 3.30 core for desktop
-// GL, GLSL ES 3.00 for WebGL 2. Only the header (version and default
+// The text is written in `dialect`'s shading language: GLSL 3.30 core for
+// desktop GL, GLSL ES 3.00 for WebGL 2. Only the header (version and default
 // precisions), the uniform array's declaration (ES: in a std140 uniform
 // block, vec4 for vec4 the same layout) and the reading of vertex colours
 // differ (ES has no BGRA attribute size, so its shader swaps the bytes);
 // every result is the same.
-enum class GlslDialect { kCore330, kEs300 };
-
-// The dialect of the contexts this build draws with.
-#ifdef __EMSCRIPTEN__
-inline constexpr GlslDialect kContextDialect = GlslDialect::kEs300;
-#else
-inline constexpr GlslDialect kContextDialect = GlslDialect::kCore330;
-#endif
-
-std::string FfpVertexShader(const FfpKey& key, GlslDialect dialect = GlslDialect::kCore330);
-std::string FfpFragmentShader(const FfpKey& key, GlslDialect dialect = GlslDialect::kCore330);
+std::string FfpVertexShader(const FfpKey& key, const gl::GlDialect& dialect = gl::kCore330);
+std::string FfpFragmentShader(const FfpKey& key, const gl::GlDialect& dialect = gl::kCore330);
 
 // Whether stage 0's operations are drawn exactly; false for operations the
 // emulation replaces with MODULATE.

@@ -7,8 +7,6 @@
 namespace pelto::d3d9 {
 namespace {
 
-using namespace uniform_slot;
-
 void Put(FfpUniforms& u, int slot, float x, float y, float z, float w) {
   float* at = &u[static_cast<std::size_t>(slot) * 4];
   at[0] = x;
@@ -17,8 +15,16 @@ void Put(FfpUniforms& u, int slot, float x, float y, float z, float w) {
   at[3] = w;
 }
 
+void Put(FfpUniforms& u, Uniform which, float x, float y, float z, float w) {
+  Put(u, Slot(which), x, y, z, w);
+}
+
 void PutColor(FfpUniforms& u, int slot, const D3DCOLORVALUE& c) {
   Put(u, slot, c.r, c.g, c.b, c.a);
+}
+
+void PutColor(FfpUniforms& u, Uniform which, const D3DCOLORVALUE& c) {
+  PutColor(u, Slot(which), c);
 }
 
 void PutD3dColor(FfpUniforms& u, int slot, DWORD argb) {
@@ -27,15 +33,16 @@ void PutD3dColor(FfpUniforms& u, int slot, DWORD argb) {
       static_cast<float>(argb >> 24) / 255.0f);
 }
 
-void PutMatrix(FfpUniforms& u, int slot, const D3DMATRIX& m) {
+void PutMatrix(FfpUniforms& u, Uniform which, const D3DMATRIX& m) {
   for (int row = 0; row < 4; ++row)
-    Put(u, slot + row, m.m[row][0], m.m[row][1], m.m[row][2], m.m[row][3]);
+    Put(u, Slot(which) + row, m.m[row][0], m.m[row][1], m.m[row][2], m.m[row][3]);
 }
 
 // The inverse transpose of the upper 3x3 of m, as rows. A singular matrix
 // gives its cofactor matrix instead: the normals' directions stay right as
 // far as they can, and nothing divides by zero.
-void PutNormalMatrix(FfpUniforms& u, int slot, const D3DMATRIX& m) {
+void PutNormalMatrix(FfpUniforms& u, Uniform which, const D3DMATRIX& m) {
+  const int slot = Slot(which);
   const double a = m._11, b = m._12, c = m._13;
   const double d = m._21, e = m._22, f = m._23;
   const double g = m._31, h = m._32, i = m._33;
@@ -81,50 +88,59 @@ D3DMATRIX Multiply(const D3DMATRIX& a, const D3DMATRIX& b) {
   return out;
 }
 
+static_assert(Rows(Uniform::kWorldView) == 4 && Rows(Uniform::kProjection) == 4 &&
+              Rows(Uniform::kNormalMatrix) == 3);
+
 FfpUniforms PackFfpUniforms(const DeviceState& state, const FfpKey& key) {
   FfpUniforms u{};
   const auto& r = state.render;
   const D3DMATRIX world_view = Multiply(state.world[0], state.view);
-  PutMatrix(u, kWorldView, world_view);
-  PutMatrix(u, kProjection, state.projection);
-  PutNormalMatrix(u, kNormalMatrix, world_view);
+  PutMatrix(u, Uniform::kWorldView, world_view);
+  PutMatrix(u, Uniform::kProjection, state.projection);
+  PutNormalMatrix(u, Uniform::kNormalMatrix, world_view);
 
-  PutColor(u, kMaterialDiffuse, state.material.Diffuse);
-  PutColor(u, kMaterialAmbient, state.material.Ambient);
-  PutColor(u, kMaterialSpecular, state.material.Specular);
-  PutColor(u, kMaterialEmissive, state.material.Emissive);
-  PutD3dColor(u, kAmbientAndPower, r[D3DRS_AMBIENT]);
-  u[kAmbientAndPower * 4 + 3] = state.material.Power;
+  PutColor(u, Uniform::kMaterialDiffuse, state.material.Diffuse);
+  PutColor(u, Uniform::kMaterialAmbient, state.material.Ambient);
+  PutColor(u, Uniform::kMaterialSpecular, state.material.Specular);
+  PutColor(u, Uniform::kMaterialEmissive, state.material.Emissive);
+  PutD3dColor(u, Slot(Uniform::kAmbientAndPower), r[D3DRS_AMBIENT]);
+  u[Slot(Uniform::kAmbientAndPower) * 4 + 3] = state.material.Power;
 
-  PutD3dColor(u, kFogColorAndDensity, r[D3DRS_FOGCOLOR]);
-  u[kFogColorAndDensity * 4 + 3] = StateFloat(r[D3DRS_FOGDENSITY]);
+  PutD3dColor(u, Slot(Uniform::kFogColorAndDensity), r[D3DRS_FOGCOLOR]);
+  u[Slot(Uniform::kFogColorAndDensity) * 4 + 3] = StateFloat(r[D3DRS_FOGDENSITY]);
   const float start = StateFloat(r[D3DRS_FOGSTART]);
   const float end = StateFloat(r[D3DRS_FOGEND]);
   // Equal start and end make a step at that distance.
   const float span = end - start;
-  Put(u, kFogRange, start, end, span != 0.0f ? 1.0f / span : 1e30f, 0.0f);
+  Put(u, Uniform::kFogRange, start, end, span != 0.0f ? 1.0f / span : 1e30f, 0.0f);
 
   const D3DVIEWPORT9& vp = state.viewport;
-  Put(u, kPixelOffset, vp.Width > 0 ? 1.0f / static_cast<float>(vp.Width) : 0.0f,
+  Put(u, Uniform::kPixelOffset, vp.Width > 0 ? 1.0f / static_cast<float>(vp.Width) : 0.0f,
       vp.Height > 0 ? 1.0f / static_cast<float>(vp.Height) : 0.0f, 0.0f, 0.0f);
-  Put(u, kAlphaRef, static_cast<float>(r[D3DRS_ALPHAREF] & 0xFF), 0.0f, 0.0f, 0.0f);
-  PutD3dColor(u, kTextureFactor, r[D3DRS_TEXTUREFACTOR]);
-  PutD3dColor(u, kStageConstant, state.stage[0][undeclared::kConstant]);
+  Put(u, Uniform::kAlphaRef, static_cast<float>(r[D3DRS_ALPHAREF] & 0xFF), 0.0f, 0.0f, 0.0f);
+  PutD3dColor(u, Slot(Uniform::kTextureFactor), r[D3DRS_TEXTUREFACTOR]);
+  for (std::size_t i = 0; i < kDrawnStages; ++i) {
+    PutD3dColor(u, Slot(Uniform::kStageConstant) + static_cast<int>(i),
+                state.stage[i][undeclared::kConstant]);
+  }
 
   int drawn = 0;
   for (const auto& [index, slot] : state.lights) {
     if (!slot.enabled || drawn == key.light_count) continue;
     const D3DLIGHT9& light = slot.light;
-    const int base = kLights + kLightStride * drawn++;
-    PutColor(u, base + 0, light.Diffuse);
-    PutColor(u, base + 1, light.Specular);
-    PutColor(u, base + 2, light.Ambient);
+    const int place = drawn++;
+    auto row = [place](LightRow which) { return LightRowSlot(place, which); };
+    PutColor(u, row(LightRow::kDiffuse), light.Diffuse);
+    PutColor(u, row(LightRow::kSpecular), light.Specular);
+    PutColor(u, row(LightRow::kAmbient), light.Ambient);
     const D3DVECTOR position = TransformPoint(light.Position, state.view);
-    Put(u, base + 3, position.x, position.y, position.z, light.Range);
+    Put(u, row(LightRow::kPosition), position.x, position.y, position.z, light.Range);
     const D3DVECTOR direction = Normalized(TransformDirection(light.Direction, state.view));
-    Put(u, base + 4, direction.x, direction.y, direction.z, 0.0f);
-    Put(u, base + 5, light.Attenuation0, light.Attenuation1, light.Attenuation2, light.Falloff);
-    Put(u, base + 6, std::cos(light.Theta * 0.5f), std::cos(light.Phi * 0.5f), 0.0f, 0.0f);
+    Put(u, row(LightRow::kDirection), direction.x, direction.y, direction.z, 0.0f);
+    Put(u, row(LightRow::kAttenuation), light.Attenuation0, light.Attenuation1, light.Attenuation2,
+        light.Falloff);
+    Put(u, row(LightRow::kSpotCosines), std::cos(light.Theta * 0.5f), std::cos(light.Phi * 0.5f),
+        0.0f, 0.0f);
   }
   return u;
 }

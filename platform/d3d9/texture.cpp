@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "d3d9/device.h"
+#include "gl/gl_dialect.h"
 
 namespace pelto::d3d9 {
 namespace {
@@ -17,12 +18,11 @@ UINT FullChainLength(UINT width, UINT height) {
 
 constexpr DWORD kSupportedUsage = D3DUSAGE_DYNAMIC | D3DUSAGE_AUTOGENMIPMAP;
 
-#ifdef PELTO_GL_ES
-// OpenGL ES 3.0 takes neither BGRA nor an alpha swizzle: the bytes go up as
-// RGBA, with an X8R8G8B8 texture's X set to opaque on the way.
-constexpr GLenum kUploadFormat = GL_RGBA;
-
+// The bytes of a level as the dialect uploads them: BGRA as they are, or,
+// where it takes neither BGRA nor an alpha swizzle, swapped to RGBA with an
+// X8R8G8B8 texture's X set to opaque on the way.
 const void* UploadBytes(const std::vector<BYTE>& bgra, bool opaque, std::vector<BYTE>* scratch) {
+  if constexpr (gl::kDialect.texture_upload_format == GL_BGRA) return bgra.data();
   scratch->resize(bgra.size());
   for (std::size_t i = 0; i + 3 < bgra.size(); i += 4) {
     (*scratch)[i] = bgra[i + 2];
@@ -32,13 +32,6 @@ const void* UploadBytes(const std::vector<BYTE>& bgra, bool opaque, std::vector<
   }
   return scratch->data();
 }
-#else
-constexpr GLenum kUploadFormat = GL_BGRA;
-
-const void* UploadBytes(const std::vector<BYTE>& bgra, bool, std::vector<BYTE>*) {
-  return bgra.data();
-}
-#endif
 
 }  // namespace
 
@@ -187,10 +180,11 @@ GLuint Texture::Prepare() {
     GL_CALL(
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, static_cast<GLint>(gl_levels_ - 1)));
     const bool opaque = format_ == D3DFMT_X8R8G8B8;
-#ifndef PELTO_GL_ES
-    // The X in X8R8G8B8 is not alpha: such a texture is opaque.
-    if (opaque) GL_CALL(glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_A, GL_ONE));
-#endif
+    // The X in X8R8G8B8 is not alpha: such a texture is opaque (by the
+    // swizzle, or else by the bytes UploadBytes sends).
+    if (gl::kDialect.alpha_swizzle && opaque) {
+      GL_CALL(glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_A, GL_ONE));
+    }
     std::vector<BYTE> scratch;
     UINT w = levels_[0].width;
     UINT h = levels_[0].height;
@@ -199,7 +193,8 @@ GLuint Texture::Prepare() {
       const void* data =
           i < levels_.size() ? UploadBytes(levels_[i].bits, opaque, &scratch) : nullptr;
       GL_CALL(glTexImage2D(GL_TEXTURE_2D, static_cast<GLint>(i), GL_RGBA8, static_cast<GLsizei>(w),
-                           static_cast<GLsizei>(h), 0, kUploadFormat, GL_UNSIGNED_BYTE, data));
+                           static_cast<GLsizei>(h), 0, gl::kDialect.texture_upload_format,
+                           GL_UNSIGNED_BYTE, data));
       w = std::max(1u, w / 2);
       h = std::max(1u, h / 2);
     }
@@ -216,7 +211,7 @@ GLuint Texture::Prepare() {
     if (!level.dirty || level.locked) continue;
     GL_CALL(glTexSubImage2D(GL_TEXTURE_2D, static_cast<GLint>(i), 0, 0,
                             static_cast<GLsizei>(level.width), static_cast<GLsizei>(level.height),
-                            kUploadFormat, GL_UNSIGNED_BYTE,
+                            gl::kDialect.texture_upload_format, GL_UNSIGNED_BYTE,
                             UploadBytes(level.bits, format_ == D3DFMT_X8R8G8B8, &scratch)));
     level.dirty = false;
     level0_changed |= i == 0;

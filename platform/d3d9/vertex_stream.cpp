@@ -2,7 +2,8 @@
 
 #include <cstring>
 
-#include "d3d9/ffp_shader_source.h"
+#include "d3d9/ffp_pipeline.h"
+#include "gl/gl_dialect.h"
 
 namespace pelto::d3d9 {
 namespace {
@@ -72,20 +73,24 @@ void VertexStream::SetLayout(Slot& slot, const FvfLayout& layout, UINT stride, U
     GL_CALL(glVertexAttribPointer(location, size, type, normalized ? GL_TRUE : GL_FALSE, gl_stride,
                                   Offset(offset)));
   };
-  point(attribute::kPosition, 0, 3, GL_FLOAT, false);
-  point(attribute::kNormal, layout.normal, 3, GL_FLOAT, false);
-  // D3DCOLOR is 0xAARRGGBB: in memory B, G, R, A. ES has no BGRA size, so
-  // there the bytes arrive in memory order and the shader swaps them.
-#ifdef PELTO_GL_ES
-  constexpr GLint kColorSize = 4;
-#else
-  constexpr GLint kColorSize = GL_BGRA;
-#endif
-  point(attribute::kDiffuse, layout.diffuse, kColorSize, GL_UNSIGNED_BYTE, true);
-  point(attribute::kSpecular, layout.specular, kColorSize, GL_UNSIGNED_BYTE, true);
-  const bool has_set = texcoord_set < layout.texcoord_sets;
-  const GLint dims = has_set && layout.texcoord_dims[texcoord_set] < 2 ? 1 : 2;
-  point(attribute::kTexcoord, has_set ? layout.texcoord[texcoord_set] : -1, dims, GL_FLOAT, false);
+  for (const AttributeInfo& a : kAttributes) {
+    const int offset = AttributeOffset(layout, a.id, texcoord_set);
+    switch (a.format) {
+      case AttributeFormat::kFloat3:
+        point(Location(a.id), offset, 3, GL_FLOAT, false);
+        break;
+      case AttributeFormat::kColor:
+        // D3DCOLOR is 0xAARRGGBB: in memory B, G, R, A. Without a BGRA
+        // size the bytes arrive in memory order and the shader swaps them.
+        point(Location(a.id), offset, gl::kDialect.color_attribute_size, GL_UNSIGNED_BYTE, true);
+        break;
+      case AttributeFormat::kTexcoord: {
+        const bool one = offset >= 0 && layout.texcoord_dims[texcoord_set] < 2;
+        point(Location(a.id), offset, one ? 1 : 2, GL_FLOAT, false);
+        break;
+      }
+    }
+  }
 }
 
 }  // namespace pelto::d3d9

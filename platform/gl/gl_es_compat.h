@@ -1,8 +1,8 @@
 // OpenGL ES 3.0 (WebGL 2) stand-ins for the desktop GL calls the device
 // makes, so that its code reads the same on both. Included by gl_api.h in
 // the browser build only. What ES lacks altogether is handled where it is
-// used, under PELTO_GL_ES: BGRA uploads and the alpha swizzle (textures),
-// border colours and LOD bias (samplers), RGB read-back.
+// used, through the dialect's fields (gl_dialect.h): BGRA colours and uploads,
+// the alpha swizzle, border colours and LOD bias, polygon modes.
 #ifndef PELTO_PLATFORM_GL_GL_ES_COMPAT_H_
 #define PELTO_PLATFORM_GL_GL_ES_COMPAT_H_
 
@@ -15,6 +15,13 @@
 #define GL_POINT 0x1B00
 #define GL_LINE 0x1B01
 #define GL_FILL 0x1B02
+
+// Desktop enumerants the desktop dialect names and branches that ES's
+// dialect turns off use; ES is never passed them.
+#define GL_BGRA 0x80E1
+#define GL_CLAMP_TO_BORDER 0x812D
+#define GL_TEXTURE_BORDER_COLOR 0x1004
+#define GL_TEXTURE_LOD_BIAS 0x8501
 
 // ES has the float forms only.
 inline void glClearDepth(double depth) { glClearDepthf(static_cast<GLfloat>(depth)); }

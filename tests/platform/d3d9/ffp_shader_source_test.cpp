@@ -10,7 +10,9 @@
 #include "gl/gl_surface.h"
 #include "d3d9/device_state.h"
 #include "d3d9/ffp_key.h"
+#include "d3d9/ffp_pipeline.h"
 #include "d3d9/ffp_shader_source.h"
+#include "d3d9/ffp_uniforms.h"
 #include "d3d9/fvf_layout.h"
 #include "gl/shader_program.h"
 
@@ -94,7 +96,9 @@ TEST(FfpKeyTest, KeepsOnlyTheStateThatChangesTheProgram) {
 // The viewer's key: lit, one directional light, textured, vertex fog.
 FfpKey ViewerKey() {
   FfpKey key;
-  key.has_normal = key.has_texcoord = key.lighting = key.texture = true;
+  key.Set(Attribute::kNormal, true);
+  key.Set(Attribute::kTexcoord, true);
+  key.lighting = key.stages[0].texture = true;
   key.light_count = 1;
   key.light_types[0] = D3DLIGHT_DIRECTIONAL;
   key.fog = FogKind::kVertex;
@@ -116,20 +120,24 @@ TEST(FfpShaderSourceTest, EqualKeysGiveEqualSources) {
 
 // Each field the program depends on, changed alone from the viewer's key,
 // changes the stage it belongs to: were it dropped, two draws would share
-// a program that is right for only one of them.
+// a program that is right for only one of them. The attributes and the
+// texture stage fields come from their tables, so that a new entry there is
+// checked here without an edit.
 struct FieldChange {
-  const char* field;
-  void (*change)(FfpKey* key);
+  std::string field;
+  FfpKey key;
   bool vertex;    // the vertex shader changes
   bool fragment;  // the fragment shader changes
 };
 
-TEST(FfpShaderSourceTest, EachFieldThatMattersChangesItsStage) {
-  const FieldChange changes[] = {
-      {"has_normal", [](FfpKey* k) { k->has_normal = false; }, true, false},
-      {"has_diffuse", [](FfpKey* k) { k->has_diffuse = true; }, true, false},
-      {"has_specular", [](FfpKey* k) { k->has_specular = true; }, true, false},
-      {"has_texcoord", [](FfpKey* k) { k->has_texcoord = false; }, true, false},
+std::vector<FieldChange> EachFieldChanged(const FfpKey& base) {
+  struct Scalar {
+    const char* field;
+    void (*change)(FfpKey* key);
+    bool vertex;
+    bool fragment;
+  };
+  const Scalar scalars[] = {
       {"lighting", [](FfpKey* k) { k->lighting = false; }, true, false},
       {"light_count", [](FfpKey* k) { k->light_count = 2; }, true, false},
       {"light_types", [](FfpKey* k) { k->light_types[0] = D3DLIGHT_POINT; }, true, false},
@@ -146,26 +154,49 @@ TEST(FfpShaderSourceTest, EachFieldThatMattersChangesItsStage) {
       {"fog_mode", [](FfpKey* k) { k->fog_mode = D3DFOG_EXP; }, true, false},
       {"range_fog", [](FfpKey* k) { k->range_fog = false; }, true, false},
       {"flat_shading", [](FfpKey* k) { k->flat_shading = true; }, true, true},
-      {"texture", [](FfpKey* k) { k->texture = false; }, false, true},
-      {"color_op", [](FfpKey* k) { k->color_op = D3DTOP_ADD; }, false, true},
-      {"color_arg1", [](FfpKey* k) { k->color_arg1 = D3DTA_TFACTOR; }, false, true},
-      {"color_arg2", [](FfpKey* k) { k->color_arg2 = D3DTA_TFACTOR; }, false, true},
-      {"alpha_op", [](FfpKey* k) { k->alpha_op = D3DTOP_SELECTARG2; }, false, true},
-      {"alpha_arg1", [](FfpKey* k) { k->alpha_arg1 = D3DTA_TFACTOR; }, false, true},
-      {"alpha_arg2", [](FfpKey* k) { k->alpha_arg2 = D3DTA_TFACTOR; }, false, true},
       {"alpha_func", [](FfpKey* k) { k->alpha_func = D3DCMP_GREATER; }, false, true},
   };
+  std::vector<FieldChange> changes;
+  for (const Scalar& s : scalars) {
+    FieldChange c{s.field, base, s.vertex, s.fragment};
+    s.change(&c.key);
+    changes.push_back(c);
+  }
+  // Each attribute after the position, added or taken away: the vertex
+  // stage declares and reads it.
+  for (const AttributeInfo& a : kAttributes) {
+    if (a.id == Attribute::kPosition) continue;
+    FieldChange c{a.name, base, true, false};
+    c.key.Set(a.id, !base.Has(a.id));
+    changes.push_back(c);
+  }
+  // Each drawn stage's texture and stage state: an operation made ADD, an
+  // argument made TFACTOR.
+  for (std::size_t i = 0; i < kDrawnStages; ++i) {
+    const std::string stage = "stage " + std::to_string(i) + " ";
+    FieldChange texture{stage + "texture", base, false, true};
+    texture.key.stages[i].texture = !base.stages[i].texture;
+    changes.push_back(texture);
+    for (const StageField& field : kStageFields) {
+      FieldChange c{stage + field.name, base, false, true};
+      c.key.stages[i].*field.member = static_cast<std::uint8_t>(
+          field.kind == StageFieldKind::kOperation ? D3DTOP_ADD : D3DTA_TFACTOR);
+      changes.push_back(c);
+    }
+  }
+  return changes;
+}
+
+TEST(FfpShaderSourceTest, EachFieldThatMattersChangesItsStage) {
   FfpKey base = ViewerKey();
-  base.alpha_op = D3DTOP_MODULATE;  // so that both alpha arguments are read
+  base.stages[0].alpha_op = D3DTOP_MODULATE;  // so that both alpha arguments are read
   const std::string base_vertex = FfpVertexShader(base);
   const std::string base_fragment = FfpFragmentShader(base);
-  for (const FieldChange& c : changes) {
+  for (const FieldChange& c : EachFieldChanged(base)) {
     SCOPED_TRACE(c.field);
-    FfpKey key = base;
-    c.change(&key);
-    ASSERT_NE(key, base);
-    EXPECT_EQ(FfpVertexShader(key) != base_vertex, c.vertex);
-    EXPECT_EQ(FfpFragmentShader(key) != base_fragment, c.fragment);
+    ASSERT_NE(c.key, base);
+    EXPECT_EQ(FfpVertexShader(c.key) != base_vertex, c.vertex);
+    EXPECT_EQ(FfpFragmentShader(c.key) != base_fragment, c.fragment);
   }
 }
 
@@ -193,7 +224,7 @@ TEST(FfpShaderSourceTest, FieldsWriteTheCodeTheyStandFor) {
   // No texture bound: no sampler, and the stage reads opaque white.
   key = ViewerKey();
   EXPECT_TRUE(Has(FfpFragmentShader(key), "uniform sampler2D"));
-  key.texture = false;
+  key.stages[0].texture = false;
   EXPECT_FALSE(Has(FfpFragmentShader(key), "sampler2D"));
   EXPECT_TRUE(Has(FfpFragmentShader(key), "vec4 tex = vec4(1.0);"));
 
@@ -209,7 +240,9 @@ TEST(FfpShaderSourceTest, FieldsWriteTheCodeTheyStandFor) {
 std::vector<FfpKey> EveryKindOfKey() {
   std::vector<FfpKey> keys;
   FfpKey viewer;
-  viewer.has_normal = viewer.has_texcoord = viewer.lighting = viewer.texture = true;
+  viewer.Set(Attribute::kNormal, true);
+  viewer.Set(Attribute::kTexcoord, true);
+  viewer.lighting = viewer.stages[0].texture = true;
   viewer.light_count = 1;
   viewer.light_types[0] = D3DLIGHT_DIRECTIONAL;
   viewer.fog = FogKind::kVertex;
@@ -223,7 +256,8 @@ std::vector<FfpKey> EveryKindOfKey() {
   lights.light_types = {D3DLIGHT_POINT, D3DLIGHT_SPOT, D3DLIGHT_DIRECTIONAL};
   lights.specular = true;
   lights.normalize_normals = true;
-  lights.has_diffuse = lights.has_specular = true;
+  lights.Set(Attribute::kDiffuse, true);
+  lights.Set(Attribute::kSpecular, true);
   lights.diffuse_source = MaterialSource::kVertexDiffuse;
   lights.specular_source = MaterialSource::kVertexSpecular;
   lights.flat_shading = true;
@@ -240,10 +274,10 @@ std::vector<FfpKey> EveryKindOfKey() {
     }
   }
   FfpKey supplied = viewer;
-  supplied.has_specular = true;
+  supplied.Set(Attribute::kSpecular, true);
   supplied.fog = FogKind::kSupplied;
   supplied.lighting = false;
-  supplied.texture = false;
+  supplied.stages[0].texture = false;
   keys.push_back(supplied);
 
   for (std::uint8_t func = D3DCMP_NEVER; func <= D3DCMP_ALWAYS; ++func) {
@@ -253,10 +287,10 @@ std::vector<FfpKey> EveryKindOfKey() {
   }
   for (std::uint8_t op = D3DTOP_DISABLE; op <= 26; ++op) {
     FfpKey stage = viewer;
-    stage.color_op = op;
-    stage.alpha_op = op;
-    stage.color_arg1 = D3DTA_TFACTOR | 0x10;   // complement
-    stage.alpha_arg2 = D3DTA_SPECULAR | 0x20;  // alpha replicate
+    stage.stages[0].color_op = op;
+    stage.stages[0].alpha_op = op;
+    stage.stages[0].color_arg1 = D3DTA_TFACTOR | 0x10;   // complement
+    stage.stages[0].alpha_arg2 = D3DTA_SPECULAR | 0x20;  // alpha replicate
     keys.push_back(stage);
   }
   return keys;
@@ -273,6 +307,45 @@ TEST(FfpShaderSourceTest, EveryKindOfProgramCompilesAndLinks) {
     EXPECT_NE(program, 0u);
     if (program != 0) GL_CALL(glDeleteProgram(program));
   }
+}
+
+// A linked program reads each attribute at the location the vertex stream
+// binds it to, and holds the whole uniform array the packer fills: a key
+// that reads every attribute and every row of eight spot lights.
+TEST(FfpShaderSourceTest, ProgramReadsAttributesAndUniformsWhereTheTablesSay) {
+  std::string error;
+  auto surface = platform::CreateSurfacelessGlSurface(4, 4, &error);
+  ASSERT_NE(surface, nullptr) << error;
+  FfpKey key = ViewerKey();
+  for (const AttributeInfo& a : kAttributes) key.Set(a.id, true);
+  key.specular = true;
+  key.diffuse_source = MaterialSource::kVertexDiffuse;
+  key.specular_source = MaterialSource::kVertexSpecular;
+  key.light_count = kMaxActiveLights;
+  key.light_types.fill(D3DLIGHT_SPOT);
+  const GLuint program = gl::BuildProgram(FfpVertexShader(key), FfpFragmentShader(key));
+  ASSERT_NE(program, 0u);
+  for (const AttributeInfo& a : kAttributes) {
+    SCOPED_TRACE(a.name);
+    EXPECT_EQ(GL_CALL(glGetAttribLocation(program, a.name)), static_cast<GLint>(Location(a.id)));
+  }
+  GLint uniforms = 0;
+  GL_CALL(glGetProgramiv(program, GL_ACTIVE_UNIFORMS, &uniforms));
+  GLint array_size = 0;
+  for (GLint i = 0; i < uniforms; ++i) {
+    char name[64];
+    GLint size = 0;
+    GLenum type = 0;
+    GL_CALL(glGetActiveUniform(program, static_cast<GLuint>(i), sizeof name, nullptr, &size, &type,
+                               name));
+    if (std::string(name) == "u[0]") {
+      EXPECT_EQ(type, static_cast<GLenum>(GL_FLOAT_VEC4));
+      array_size = size;
+    }
+  }
+  EXPECT_EQ(array_size, kUniformSlots);
+  EXPECT_EQ(static_cast<int>(sizeof(FfpUniforms) / sizeof(float)), kUniformSlots * 4);
+  GL_CALL(glDeleteProgram(program));
 }
 
 // The text after the first line, with GLSL ES's precision lines, its
@@ -296,8 +369,8 @@ std::string Body(std::string text) {
 TEST(FfpShaderSourceTest, GlslEsDiffersOnlyInHeaderAndColourByteOrder) {
   for (const FfpKey& key : EveryKindOfKey()) {
     SCOPED_TRACE(KeyString(key));
-    const std::string vertex = FfpVertexShader(key, GlslDialect::kEs300);
-    const std::string fragment = FfpFragmentShader(key, GlslDialect::kEs300);
+    const std::string vertex = FfpVertexShader(key, gl::kEs300);
+    const std::string fragment = FfpFragmentShader(key, gl::kEs300);
     for (const std::string& text : {vertex, fragment}) {
       EXPECT_EQ(text.rfind("#version 300 es\nprecision highp float;\nprecision highp int;\n", 0),
                 0u);
@@ -361,8 +434,8 @@ TEST(FfpShaderSourceTest, EveryKindOfProgramCompilesAndLinksAsGlslEs) {
   ASSERT_TRUE(context.Open(&error)) << error;
   for (const FfpKey& key : EveryKindOfKey()) {
     SCOPED_TRACE(KeyString(key));
-    const GLuint program = gl::BuildProgram(FfpVertexShader(key, GlslDialect::kEs300),
-                                            FfpFragmentShader(key, GlslDialect::kEs300));
+    const GLuint program =
+        gl::BuildProgram(FfpVertexShader(key, gl::kEs300), FfpFragmentShader(key, gl::kEs300));
     EXPECT_NE(program, 0u);
     if (program != 0) GL_CALL(glDeleteProgram(program));
   }
@@ -375,8 +448,8 @@ TEST(StartedProgramTest, ReportsAsABuiltProgramDoes) {
   std::string error;
   ASSERT_TRUE(context.Open(&error)) << error;
   const FfpKey key = ViewerKey();
-  const std::string vertex = FfpVertexShader(key, GlslDialect::kEs300);
-  const std::string fragment = FfpFragmentShader(key, GlslDialect::kEs300);
+  const std::string vertex = FfpVertexShader(key, gl::kEs300);
+  const std::string fragment = FfpFragmentShader(key, gl::kEs300);
   const std::string broken = "#version 300 es\nvoid main() { gl_Position = nowhere; }\n";
   // The fragment shader reads a varying the vertex shader does not write.
   const std::string unlinked =

@@ -4,6 +4,8 @@
 #include <string>
 #include <vector>
 
+#include "d3d9/ffp_pipeline.h"
+#include "d3d9/undeclared_states.h"
 #include "tests/support/device_fixture.h"
 #include "tests/support/float_bits.h"
 
@@ -11,14 +13,17 @@ namespace pelto::test {
 namespace {
 
 // Documented state numbers the viewer's <d3d9.h> does not declare.
-constexpr auto kWrap0 = static_cast<D3DRENDERSTATETYPE>(128);
-constexpr auto kPointSpriteEnable = static_cast<D3DRENDERSTATETYPE>(156);
-constexpr auto kPointScaleEnable = static_cast<D3DRENDERSTATETYPE>(157);
-constexpr auto kSlopeScaleDepthBias = static_cast<D3DRENDERSTATETYPE>(175);
-constexpr auto kSrgbWriteEnable = static_cast<D3DRENDERSTATETYPE>(194);
-constexpr auto kDepthBias = static_cast<D3DRENDERSTATETYPE>(195);
-constexpr auto kResultArg = static_cast<D3DTEXTURESTAGESTATETYPE>(28);
-constexpr DWORD kArgTemp = 5;
+constexpr auto Render(DWORD state) { return static_cast<D3DRENDERSTATETYPE>(state); }
+constexpr auto kWrap0 = Render(d3d9::undeclared::kWrap0);
+constexpr auto kPointSpriteEnable = Render(d3d9::undeclared::kPointSpriteEnable);
+constexpr auto kPointScaleEnable = Render(d3d9::undeclared::kPointScaleEnable);
+constexpr auto kSlopeScaleDepthBias = Render(d3d9::undeclared::kSlopeScaleDepthBias);
+constexpr auto kSrgbWriteEnable = Render(d3d9::undeclared::kSrgbWriteEnable);
+constexpr auto kDepthBias = Render(d3d9::undeclared::kDepthBias);
+constexpr auto kResultArg = static_cast<D3DTEXTURESTAGESTATETYPE>(d3d9::undeclared::kResultArg);
+constexpr DWORD kArgTemp = d3d9::undeclared::kArgTemp;
+// The first texture stage the program does not draw.
+constexpr DWORD kUndrawnStage = d3d9::kDrawnStages;
 
 struct Case {
   const char* name;
@@ -113,6 +118,17 @@ const Case kCases[] = {
      D3DPT_TRIANGLELIST, nullptr},
     {"StencilStatesWithTheTestOff",
      [](IDirect3DDevice9* d) { d->SetRenderState(D3DRS_STENCILFUNC, D3DCMP_NEVER); },
+     D3DPT_TRIANGLELIST, nullptr},
+    {"StagePastTheDrawnOnes",
+     [](IDirect3DDevice9* d) {
+       d->SetTextureStageState(kUndrawnStage, D3DTSS_COLOROP, D3DTOP_MODULATE);
+     },
+     D3DPT_TRIANGLELIST, "texture stages"},
+    {"StagePastADisabledOne",
+     [](IDirect3DDevice9* d) {
+       d->SetTextureStageState(kUndrawnStage, D3DTSS_COLOROP, D3DTOP_MODULATE);
+       d->SetTextureStageState(kUndrawnStage - 1, D3DTSS_COLOROP, D3DTOP_DISABLE);
+     },
      D3DPT_TRIANGLELIST, nullptr},
 };
 
