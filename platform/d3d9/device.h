@@ -56,6 +56,7 @@
 #include "present/presenter.h"
 #include "gl/gl_api.h"
 #include "gl/gl_context.h"
+#include "gl/gl_dialect.h"
 #include "gl/shader_program.h"
 #include "d3d9/vertex_stream.h"
 

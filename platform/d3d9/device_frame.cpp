@@ -99,9 +99,7 @@ HRESULT Device::Present(CONST RECT* source, CONST RECT* dest, HWND override_wind
   // stays minimised are skipped.
   const bool minimized = params_.hDeviceWindow != nullptr && IsIconic(params_.hDeviceWindow);
   presenter_->Present(present::FrameInfo{minimized});
-#ifdef PELTO_GL_ES
-  CheckStartedPrograms(false);
-#endif
+  if constexpr (gl::kDialect.deferred_program_checks) CheckStartedPrograms(false);
   framebuffer_ = presenter_->draw_framebuffer();
   skip_drawing_ = minimized && !options_.draw_while_minimized;
   platform::TheRun().FramePresented(*presenter_, minimized);

@@ -64,10 +64,10 @@ std::string A(Attribute a) { return Info(a).name; }
 
 std::string Interp(const FfpKey& key) { return key.flat_shading ? "flat " : ""; }
 
-// GLSL ES keeps the array in a uniform block, which the program reads from
-// binding 0 (every block's binding until told otherwise): the browser build
-// uploads it without asking the program where its uniforms are, a query
-// that would wait for the link (see Device::ProgramFor).
+// A dialect with a uniform block keeps the array in one, which the program
+// reads from binding 0 (every block's binding until told otherwise): the
+// device uploads it without asking the program where its uniforms are, a
+// query that would wait for the link (see Device::ProgramFor).
 std::string UniformDecl(const gl::GlDialect& dialect) {
   const std::string array = Cat("vec4 u[", pelto::platform::DecimalText(kUniformSlots), "];");
   if (dialect.uniform_block) return Cat("layout(std140) uniform Ffp { ", array, " };\n");
