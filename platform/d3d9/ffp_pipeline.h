@@ -135,23 +135,21 @@ inline constexpr std::array kUniforms = {
     UniformInfo{Uniform::kAlphaRef, 1},
     UniformInfo{Uniform::kTextureFactor, 1},
     UniformInfo{Uniform::kStageConstant, static_cast<int>(kDrawnStages)},
-    UniformInfo{Uniform::kLights, kLightRows* static_cast<int>(kMaxActiveLights)},
+    UniformInfo{Uniform::kLights, static_cast<int>(kMaxActiveLights) * kLightRows},
 };
 
-// The first vec4 of `u` in the array.
-constexpr int Slot(Uniform u) {
-  int slot = 0;
-  for (const UniformInfo& info : kUniforms) {
-    if (info.id == u) return slot;
-    slot += info.rows;
-  }
-  return slot;
-}
+// The first vec4 of each entry in the array: the rows before it, summed.
+inline constexpr std::array<int, kUniforms.size() + 1> kUniformStarts = [] {
+  std::array<int, kUniforms.size() + 1> starts{};
+  for (std::size_t i = 0; i < kUniforms.size(); ++i) starts[i + 1] = starts[i] + kUniforms[i].rows;
+  return starts;
+}();
 
+constexpr int Slot(Uniform u) { return kUniformStarts[static_cast<std::size_t>(u)]; }
 constexpr int Rows(Uniform u) { return kUniforms[static_cast<std::size_t>(u)].rows; }
 
 // The vec4 count of the whole array.
-inline constexpr int kUniformSlots = Slot(kUniforms.back().id) + kUniforms.back().rows;
+inline constexpr int kUniformSlots = kUniformStarts.back();
 
 // Row `row` of drawn light `index`.
 constexpr int LightRowSlot(int index, LightRow row) {
