@@ -309,45 +309,6 @@ TEST(FfpShaderSourceTest, EveryKindOfProgramCompilesAndLinks) {
   }
 }
 
-// A linked program reads each attribute at the location the vertex stream
-// binds it to, and holds the whole uniform array the packer fills: a key
-// that reads every attribute and every row of eight spot lights.
-TEST(FfpShaderSourceTest, ProgramReadsAttributesAndUniformsWhereTheTablesSay) {
-  std::string error;
-  auto surface = platform::CreateSurfacelessGlSurface(4, 4, &error);
-  ASSERT_NE(surface, nullptr) << error;
-  FfpKey key = ViewerKey();
-  for (const AttributeInfo& a : kAttributes) key.Set(a.id, true);
-  key.specular = true;
-  key.diffuse_source = MaterialSource::kVertexDiffuse;
-  key.specular_source = MaterialSource::kVertexSpecular;
-  key.light_count = kMaxActiveLights;
-  key.light_types.fill(D3DLIGHT_SPOT);
-  const GLuint program = gl::BuildProgram(FfpVertexShader(key), FfpFragmentShader(key));
-  ASSERT_NE(program, 0u);
-  for (const AttributeInfo& a : kAttributes) {
-    SCOPED_TRACE(a.name);
-    EXPECT_EQ(GL_CALL(glGetAttribLocation(program, a.name)), static_cast<GLint>(Location(a.id)));
-  }
-  GLint uniforms = 0;
-  GL_CALL(glGetProgramiv(program, GL_ACTIVE_UNIFORMS, &uniforms));
-  GLint array_size = 0;
-  for (GLint i = 0; i < uniforms; ++i) {
-    char name[64];
-    GLint size = 0;
-    GLenum type = 0;
-    GL_CALL(glGetActiveUniform(program, static_cast<GLuint>(i), sizeof name, nullptr, &size, &type,
-                               name));
-    if (std::string(name) == "u[0]") {
-      EXPECT_EQ(type, static_cast<GLenum>(GL_FLOAT_VEC4));
-      array_size = size;
-    }
-  }
-  EXPECT_EQ(array_size, kUniformSlots);
-  EXPECT_EQ(static_cast<int>(sizeof(FfpUniforms) / sizeof(float)), kUniformSlots * 4);
-  GL_CALL(glDeleteProgram(program));
-}
-
 // The text after the first line, with GLSL ES's precision lines, its
 // uniform block around the array and its byte order for vertex colours taken
 // out.
@@ -439,6 +400,63 @@ TEST(FfpShaderSourceTest, EveryKindOfProgramCompilesAndLinksAsGlslEs) {
     EXPECT_NE(program, 0u);
     if (program != 0) GL_CALL(glDeleteProgram(program));
   }
+}
+
+// A linked program reads each attribute at the location the vertex stream
+// binds it to, and holds the whole uniform array the packer fills (in the
+// block the device uploads, where the dialect has one): a key that reads
+// every attribute and every row of eight spot lights.
+void ExpectTheTablesInterface(const gl::GlDialect& dialect) {
+  FfpKey key = ViewerKey();
+  for (const AttributeInfo& a : kAttributes) key.Set(a.id, true);
+  key.specular = true;
+  key.diffuse_source = MaterialSource::kVertexDiffuse;
+  key.specular_source = MaterialSource::kVertexSpecular;
+  key.light_count = kMaxActiveLights;
+  key.light_types.fill(D3DLIGHT_SPOT);
+  const GLuint program =
+      gl::BuildProgram(FfpVertexShader(key, dialect), FfpFragmentShader(key, dialect));
+  ASSERT_NE(program, 0u);
+  for (const AttributeInfo& a : kAttributes) {
+    SCOPED_TRACE(a.name);
+    EXPECT_EQ(GL_CALL(glGetAttribLocation(program, a.name)), static_cast<GLint>(Location(a.id)));
+  }
+  GLint uniforms = 0;
+  GL_CALL(glGetProgramiv(program, GL_ACTIVE_UNIFORMS, &uniforms));
+  GLint array_size = 0;
+  for (GLint i = 0; i < uniforms; ++i) {
+    char name[64];
+    GLint size = 0;
+    GLenum type = 0;
+    GL_CALL(glGetActiveUniform(program, static_cast<GLuint>(i), sizeof name, nullptr, &size, &type,
+                               name));
+    if (std::string(name) == "u[0]") {
+      EXPECT_EQ(type, static_cast<GLenum>(GL_FLOAT_VEC4));
+      array_size = size;
+    }
+  }
+  EXPECT_EQ(array_size, kUniformSlots);
+  EXPECT_EQ(sizeof(FfpUniforms), sizeof(float) * 4 * static_cast<std::size_t>(kUniformSlots));
+  if (dialect.uniform_block) {
+    GLint block_bytes = 0;
+    GL_CALL(glGetActiveUniformBlockiv(program, 0, GL_UNIFORM_BLOCK_DATA_SIZE, &block_bytes));
+    EXPECT_EQ(static_cast<std::size_t>(block_bytes), sizeof(FfpUniforms));
+  }
+  GL_CALL(glDeleteProgram(program));
+}
+
+TEST(FfpShaderSourceTest, ProgramReadsAttributesAndUniformsWhereTheTablesSay) {
+  std::string error;
+  auto surface = platform::CreateSurfacelessGlSurface(4, 4, &error);
+  ASSERT_NE(surface, nullptr) << error;
+  ExpectTheTablesInterface(gl::kCore330);
+}
+
+TEST(FfpShaderSourceTest, GlslEsProgramReadsAttributesAndUniformsWhereTheTablesSay) {
+  EsContext context;
+  std::string error;
+  ASSERT_TRUE(context.Open(&error)) << error;
+  ExpectTheTablesInterface(gl::kEs300);
 }
 
 // A program started and checked later (the browser build's way) reports a
