@@ -7,7 +7,8 @@
 // The shader generator writes its declarations and reads from these, the
 // uniform packer writes to their slots, the vertex stream binds their
 // locations, and the key and the undrawn-state checks read the stage table.
-// Adding an attribute, a uniform or a stage field is one entry here.
+// An attribute, a uniform or a stage field is declared here once; elsewhere
+// only the code that computes or uses its value is written.
 #ifndef PELTO_PLATFORM_D3D9_FFP_PIPELINE_H_
 #define PELTO_PLATFORM_D3D9_FFP_PIPELINE_H_
 
@@ -199,6 +200,7 @@ constexpr bool InOrder() {
   return true;
 }
 static_assert(InOrder(), "kAttributes and kUniforms list their enums in order");
+static_assert(kAttributes.size() <= 8, "the key keeps the attributes as bits of one byte");
 static_assert(kDrawnStages >= 1 && kDrawnStages <= kTextureStageCount);
 
 }  // namespace pelto::d3d9
