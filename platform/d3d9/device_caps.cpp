@@ -2,6 +2,7 @@
 
 #include "d3d9/device_state.h"
 #include "d3d9/texture.h"
+#include "gl/gl_dialect.h"
 
 namespace pelto::d3d9 {
 namespace {
@@ -40,17 +41,13 @@ D3DCAPS9 DeviceCaps() {
                         D3DPMISCCAPS_BLENDOP | D3DPMISCCAPS_SEPARATEALPHABLEND;
   c.RasterCaps = D3DPRASTERCAPS_ZTEST | D3DPRASTERCAPS_FOGVERTEX | D3DPRASTERCAPS_FOGTABLE |
                  D3DPRASTERCAPS_FOGRANGE | D3DPRASTERCAPS_ZFOG | D3DPRASTERCAPS_WFOG;
-#ifndef PELTO_GL_ES  // WebGL 2 samplers have no LOD bias
-  c.RasterCaps |= D3DPRASTERCAPS_MIPMAPLODBIAS;
-#endif
+  if (gl::kDialect.lod_bias) c.RasterCaps |= D3DPRASTERCAPS_MIPMAPLODBIAS;
   c.ZCmpCaps = kAllCompareFuncs;
   c.AlphaCmpCaps = kAllCompareFuncs;
   c.SrcBlendCaps = kBlendFactorsBothSides | D3DPBLENDCAPS_SRCALPHASAT | D3DPBLENDCAPS_BOTHSRCALPHA |
                    D3DPBLENDCAPS_BOTHINVSRCALPHA;
   c.DestBlendCaps = kBlendFactorsBothSides;
-#ifndef PELTO_GL_ES  // OpenGL ES 3.0 takes SRC_ALPHA_SATURATE as a source factor only
-  c.DestBlendCaps |= D3DPBLENDCAPS_SRCALPHASAT;
-#endif
+  if (gl::kDialect.saturate_as_destination) c.DestBlendCaps |= D3DPBLENDCAPS_SRCALPHASAT;
   c.ShadeCaps = D3DPSHADECAPS_COLORGOURAUDRGB | D3DPSHADECAPS_SPECULARGOURAUDRGB |
                 D3DPSHADECAPS_ALPHAGOURAUDBLEND | D3DPSHADECAPS_FOGGOURAUD;
   // Any size (no POW2 restriction), alpha in textures, mipmaps.
@@ -61,9 +58,7 @@ D3DCAPS9 DeviceCaps() {
                         D3DPTFILTERCAPS_MAGFPOINT | D3DPTFILTERCAPS_MAGFLINEAR;
   c.TextureAddressCaps = D3DPTADDRESSCAPS_WRAP | D3DPTADDRESSCAPS_MIRROR | D3DPTADDRESSCAPS_CLAMP |
                          D3DPTADDRESSCAPS_INDEPENDENTUV;
-#ifndef PELTO_GL_ES  // WebGL 2 has no border colour
-  c.TextureAddressCaps |= D3DPTADDRESSCAPS_BORDER;
-#endif
+  if (gl::kDialect.border_color) c.TextureAddressCaps |= D3DPTADDRESSCAPS_BORDER;
   c.LineCaps = D3DLINECAPS_ZTEST | D3DLINECAPS_BLEND;
   c.MaxTextureWidth = kMaxTextureSize;
   c.MaxTextureHeight = kMaxTextureSize;

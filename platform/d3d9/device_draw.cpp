@@ -96,9 +96,7 @@ GLenum BlendFactor(DWORD blend) {
 // SRCALPHASAT where GL (OpenGL ES 3.0) takes it as a source factor only. As
 // destination they are drawn as ONE (and announced).
 bool SourceOnlyFactor(DWORD blend) {
-#ifdef PELTO_GL_ES
-  if (blend == D3DBLEND_SRCALPHASAT) return true;
-#endif
+  if (!gl::kDialect.saturate_as_destination && blend == D3DBLEND_SRCALPHASAT) return true;
   return blend == D3DBLEND_BOTHSRCALPHA || blend == D3DBLEND_BOTHINVSRCALPHA;
 }
 

@@ -45,6 +45,9 @@ struct GlDialect {
   // first vertex (else from the last).
   bool polygon_mode;
   bool first_vertex_flat;
+  // Blending: SRC_ALPHA_SATURATE as a destination factor (else a source
+  // factor only).
+  bool saturate_as_destination;
 };
 
 inline constexpr GlDialect kCore330{
@@ -64,6 +67,7 @@ inline constexpr GlDialect kCore330{
     .border_address_mode = GL_CLAMP_TO_BORDER,
     .polygon_mode = true,
     .first_vertex_flat = true,
+    .saturate_as_destination = true,
 };
 
 // High precision everywhere, as desktop GL computes (WebGL 2 guarantees
@@ -85,6 +89,7 @@ inline constexpr GlDialect kEs300{
     .border_address_mode = GL_CLAMP_TO_EDGE,
     .polygon_mode = false,
     .first_vertex_flat = false,
+    .saturate_as_destination = false,
 };
 
 // The dialect of the contexts this build draws with.
