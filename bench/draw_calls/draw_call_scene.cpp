@@ -1,5 +1,6 @@
 #include "bench/draw_calls/draw_call_scene.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace pelto::draw_calls {

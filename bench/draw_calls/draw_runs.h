@@ -9,23 +9,19 @@
 #include <string>
 #include <vector>
 
+#include "bench/draw_calls/device_draws.h"
 #include "bench/draw_calls/draw_call_scene.h"
 
 namespace pelto::draw_calls {
 
 struct RunResult {
-  std::int64_t cpu_ns = 0;               // the calling thread's CPU time in the timed calls
-  std::int64_t wall_ns = 0;              // and the time that passed meanwhile
-  std::vector<std::uint8_t> last_frame;  // 8-bit RGB, rows from the top
+  DrawTimes times;
+  std::vector<std::uint8_t> last_frame;  // 8-bit RGB
 };
 
 // Each returns false with *error when it cannot draw.
 bool RunPelto(const Scene& scene, int frames, RunResult* result, std::string* error);
 bool RunGl(const Scene& scene, int frames, RunResult* result, std::string* error);
-
-// CLOCK_THREAD_CPUTIME_ID and CLOCK_MONOTONIC, in nanoseconds.
-std::int64_t ThreadCpuNs();
-std::int64_t WallNs();
 
 }  // namespace pelto::draw_calls
 

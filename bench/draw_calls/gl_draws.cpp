@@ -147,6 +147,7 @@ bool RunGl(const Scene& scene, int frames, RunResult* result, std::string* error
 
   const auto draws = static_cast<int>(scene.worlds.size());
   const auto index_count = static_cast<GLsizei>(scene.indices.size());
+  const std::int64_t start = WallNs();
   for (int frame = 0; frame < frames; ++frame) {
     glClearColor(0, 0, 0, 1);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
@@ -162,10 +163,11 @@ bool RunGl(const Scene& scene, int frames, RunResult* result, std::string* error
       glUniformMatrix4fv(world, 1, GL_FALSE, &scene.worlds[static_cast<std::size_t>(i)]._11);
       glDrawElements(GL_TRIANGLES, index_count, GL_UNSIGNED_SHORT, nullptr);
     }
-    result->cpu_ns += ThreadCpuNs() - cpu0;
-    result->wall_ns += WallNs() - wall0;
+    result->times.cpu_ns += ThreadCpuNs() - cpu0;
+    result->times.wall_ns += WallNs() - wall0;
     glFinish();  // as a present would wait for the frame
   }
+  result->times.frames_ns = WallNs() - start;
   result->last_frame.resize(static_cast<std::size_t>(kWidth) * kHeight * 3);
   glPixelStorei(GL_PACK_ALIGNMENT, 1);
   glReadPixels(0, 0, kWidth, kHeight, GL_RGB, GL_UNSIGNED_BYTE, result->last_frame.data());

@@ -8,10 +8,12 @@
 // DRAW_CALLS_FRAMES (default 60) and DRAW_CALLS_PER_FRAME (default 2000)
 // set the work. Prints one line:
 //   draw_call_bench: program=P frames=F per_frame=D cpu_ns_per_draw=C wall_ns_per_draw=W
-//   coverage=V
+//   frames_ns_per_draw=T coverage=V
 // C and W are the calling thread's CPU time and the time passed, per draw,
-// over the timed calls; V is the fraction of the last frame's pixels drawn,
-// which is the same for both programs when they drew the same. Exit 1 when
+// over the timed calls; T is the time the frames took, clears and presents
+// (waiting for the driver) included, per draw; V is the fraction of the last
+// frame's pixels drawn, which is the same for both programs when they drew
+// the same. Exit 1 when
 // the scene cannot be drawn, 2 on bad arguments.
 #include <cstdio>
 #include <cstdlib>
@@ -76,10 +78,12 @@ int main(int argc, char** argv) {
     return 1;
   }
   const double draws = static_cast<double>(frames) * static_cast<double>(per_frame);
+  const DrawTimes& t = result.times;
   std::printf(
       "draw_call_bench: program=%s frames=%ld per_frame=%ld cpu_ns_per_draw=%.1f "
-      "wall_ns_per_draw=%.1f coverage=%.4f\n",
-      pelto ? "pelto" : "gl", frames, per_frame, static_cast<double>(result.cpu_ns) / draws,
-      static_cast<double>(result.wall_ns) / draws, Coverage(result.last_frame));
+      "wall_ns_per_draw=%.1f frames_ns_per_draw=%.1f coverage=%.4f\n",
+      pelto ? "pelto" : "gl", frames, per_frame, static_cast<double>(t.cpu_ns) / draws,
+      static_cast<double>(t.wall_ns) / draws, static_cast<double>(t.frames_ns) / draws,
+      Coverage(result.last_frame));
   return 0;
 }
