@@ -428,6 +428,18 @@ TEST_F(BufferTest, DrawsPastTheBuffersOrWithoutThemAreRefused) {
   // The same draw within the buffers, to show the refusals were the ranges.
   Frame([&] { EXPECT_EQ(device_->DrawPrimitive(D3DPT_TRIANGLESTRIP, 0, 2), D3D_OK); });
   EXPECT_EQ(Halves(), (std::vector<Rgb>{kRedRgb, kRedRgb}));
+
+  // Indices checked once are checked again after a lock rewrites them.
+  Frame(
+      [&] { EXPECT_EQ(device_->DrawIndexedPrimitive(D3DPT_TRIANGLELIST, 0, 0, 4, 0, 2), D3D_OK); });
+  void* data = nullptr;
+  ASSERT_EQ(ib->Lock(2 * sizeof(std::uint16_t), sizeof(std::uint16_t), &data, 0), D3D_OK);
+  *static_cast<std::uint16_t*>(data) = 9;
+  ASSERT_EQ(ib->Unlock(), D3D_OK);
+  Frame([&] {
+    EXPECT_EQ(device_->DrawIndexedPrimitive(D3DPT_TRIANGLELIST, 0, 0, 4, 0, 2), D3DERR_INVALIDCALL);
+  });
+  EXPECT_EQ(Halves(), (std::vector<Rgb>{kBlack, kBlack}));
 }
 
 // Bound buffers live on after the caller's last Release, unseen in the
