@@ -66,6 +66,7 @@ void BufferBindings::BindArrays(VertexBuffer* vertices, std::size_t start, DWORD
     cache.BindVertexArray(chosen->vertex_array);
   }
   chosen->last_used = clock_;
+  last_bound_ = chosen;
   if (indices == nullptr) return;
   // The element binding belongs to the vertex array bound now.
   BufferStorage& index_storage = indices->storage();
@@ -81,6 +82,8 @@ void BufferBindings::StreamIndices(const void* data, std::size_t bytes) {
   GL_CALL(glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, streamed_indices_));
   GL_CALL(
       glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(bytes), data, GL_STREAM_DRAW));
+  // When the array bound now is one of these, its elements are these now.
+  if (last_bound_ != nullptr) last_bound_->indices = 0;
 }
 
 }  // namespace pelto::d3d9

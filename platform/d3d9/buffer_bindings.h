@@ -49,8 +49,7 @@ class BufferBindings {
                   const FvfLayout& layout, UINT texcoord_set, IndexBuffer* indices);
 
   // Sends `bytes` of indices from the caller's memory as the elements of
-  // the vertex array bound now (the user-memory stream's, never one of
-  // these), in storage of their own each time.
+  // the vertex array bound now, in storage of their own each time.
   void StreamIndices(const void* data, std::size_t bytes);
 
  private:
@@ -69,6 +68,7 @@ class BufferBindings {
   std::array<Stream, kStreamCount> streams_{};
   IndexBuffer* indices_ = nullptr;
   std::array<Arrays, 16> arrays_{};
+  Arrays* last_bound_ = nullptr;  // the one BindArrays bound last
   std::uint64_t clock_ = 0;
   GLuint streamed_indices_ = 0;
 };

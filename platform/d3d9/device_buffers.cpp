@@ -2,7 +2,6 @@
 // and the draws that read them. Every draw is checked against the bytes its
 // buffers hold before GL reads any: a draw that would read past a buffer's
 // end, from an index buffer's indices or from a vertex they name, is refused.
-#include <cstring>
 #include <vector>
 
 #include "d3d9/buffer_bindings.h"
@@ -29,21 +28,13 @@ bool VerticesFit(std::uint64_t start, std::int64_t first, std::int64_t last, UIN
 }
 
 #ifdef PELTO_GL_ES
-// The index every 16-bit (32-bit) index buffer in WebGL 2 reads as a
-// primitive restart, which Direct3D does not have.
+// Whether a 16-bit index 0xFFFF is among `range`: WebGL 2 reads it as a
+// primitive restart, which Direct3D does not have. (A 32-bit 0xFFFFFFFF
+// cannot name a vertex of any buffer.)
 bool HasRestartIndex(const IndexRange& range, UINT index_size) {
-  return range.max == (index_size == 4 ? 0xFFFFFFFFu : 0xFFFFu);
+  return index_size == 2 && range.max == 0xFFFFu;
 }
 #endif
-
-// The indices less `min_index`, for vertices sent from that one on.
-template <typename Index>
-std::vector<Index> Rebased(const void* indices, UINT count, UINT min_index) {
-  std::vector<Index> rebased(count);
-  std::memcpy(rebased.data(), indices, static_cast<std::size_t>(count) * sizeof(Index));
-  for (Index& index : rebased) index = static_cast<Index>(index - min_index);
-  return rebased;
-}
 
 }  // namespace
 
@@ -169,19 +160,23 @@ HRESULT Device::DrawIndexedPrimitive(D3DPRIMITIVETYPE type, INT base_vertex, UIN
   if (DrawsNothing()) return D3D_OK;
   const UINT index_size = indices->index_size();
 #ifdef PELTO_GL_ES
-  // ES 3.0 has no base vertex: the stream starts that many vertices on.
+  // ES 3.0 has no base vertex: the stream starts that many vertices on, or,
+  // where that would be before its start, or a 16-bit index 0xFFFF (a
+  // restart in WebGL 2) is among them, the indices go up with the base
+  // vertex added, as 32-bit indices of their own.
   const std::int64_t start =
       std::int64_t{stream.offset} + std::int64_t{base_vertex} * std::int64_t{stream.stride};
-  if (start < 0) {
-    WarnOnce(
-        "WebGL 2 cannot start a stream before its offset: draws with such a base vertex "
-        "are refused");
-    return D3DERR_INVALIDCALL;
-  }
-  if (HasRestartIndex(range, index_size)) {
-    WarnOnce(
-        "WebGL 2 restarts the primitive at index 0xFFFF (0xFFFFFFFF): that vertex is not "
-        "drawn");
+  if (start < 0 || HasRestartIndex(range, index_size)) {
+    if (const HRESULT hr = PrepareDraw(type, *layout); FAILED(hr)) return hr;
+    buffers_->BindArrays(stream.buffer, stream.offset, state_.fvf, stream.stride, *layout,
+                         state_.stage[0][D3DTSS_TEXCOORDINDEX] & 0xFFFFu, nullptr);
+    const std::vector<std::uint32_t> widened = WidenedIndices(
+        indices->storage().bytes() + static_cast<std::size_t>(start_index) * index_size,
+        index_count, index_size, base_vertex);
+    buffers_->StreamIndices(widened.data(), widened.size() * sizeof(std::uint32_t));
+    GL_CALL(
+        glDrawElements(shape.mode, static_cast<GLsizei>(index_count), GL_UNSIGNED_INT, nullptr));
+    return D3D_OK;
   }
 #else
   const std::int64_t start = stream.offset;
@@ -230,13 +225,6 @@ HRESULT Device::DrawIndexedPrimitiveUP(D3DPRIMITIVETYPE type, UINT min_index, UI
     buffers_->SetIndices(nullptr);
   }
   if (DrawsNothing()) return D3D_OK;
-#ifdef PELTO_GL_ES
-  if (HasRestartIndex(range, index_size)) {
-    WarnOnce(
-        "WebGL 2 restarts the primitive at index 0xFFFF (0xFFFFFFFF): that vertex is not "
-        "drawn");
-  }
-#endif
   if (const HRESULT hr = PrepareDraw(type, *layout); FAILED(hr)) return hr;
   // Only the named vertices go up, so the indices go up less min_index.
   const auto* first_vertex =
@@ -245,18 +233,21 @@ HRESULT Device::DrawIndexedPrimitiveUP(D3DPRIMITIVETYPE type, UINT min_index, UI
       static_cast<std::size_t>(vertex_count - 1) * stride + layout->size;
   stream_->Bind(first_vertex, vertex_bytes, state_.fvf, stride, *layout,
                 state_.stage[0][D3DTSS_TEXCOORDINDEX] & 0xFFFFu);
-  const std::size_t index_bytes = static_cast<std::size_t>(index_count) * index_size;
-  if (min_index == 0) {
-    buffers().StreamIndices(indices, index_bytes);
-  } else if (index_size == 4) {
-    buffers().StreamIndices(Rebased<std::uint32_t>(indices, index_count, min_index).data(),
-                            index_bytes);
+#ifdef PELTO_GL_ES
+  const bool as_given = min_index == 0 && !HasRestartIndex(range, index_size);
+#else
+  const bool as_given = min_index == 0;
+#endif
+  GLenum gl_type = IndexType(index_size);
+  if (as_given) {
+    buffers().StreamIndices(indices, static_cast<std::size_t>(index_count) * index_size);
   } else {
-    buffers().StreamIndices(Rebased<std::uint16_t>(indices, index_count, min_index).data(),
-                            index_bytes);
+    const std::vector<std::uint32_t> widened =
+        WidenedIndices(indices, index_count, index_size, -std::int64_t{min_index});
+    buffers().StreamIndices(widened.data(), widened.size() * sizeof(std::uint32_t));
+    gl_type = GL_UNSIGNED_INT;
   }
-  GL_CALL(glDrawElements(shape.mode, static_cast<GLsizei>(index_count), IndexType(index_size),
-                         nullptr));
+  GL_CALL(glDrawElements(shape.mode, static_cast<GLsizei>(index_count), gl_type, nullptr));
   return D3D_OK;
 }
 

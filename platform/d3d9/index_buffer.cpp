@@ -31,6 +31,24 @@ IndexRange ScanIndices(const void* data, UINT count, UINT index_size) {
   return index_size == 4 ? ScanAs<std::uint32_t>(data, count) : ScanAs<std::uint16_t>(data, count);
 }
 
+std::vector<std::uint32_t> WidenedIndices(const void* data, UINT count, UINT index_size,
+                                          std::int64_t base) {
+  std::vector<std::uint32_t> widened(count);
+  const auto* bytes = static_cast<const std::uint8_t*>(data);
+  for (UINT i = 0; i < count; ++i) {
+    std::uint32_t index = 0;
+    if (index_size == 4) {
+      std::memcpy(&index, bytes + static_cast<std::size_t>(i) * 4, 4);
+    } else {
+      std::uint16_t narrow = 0;
+      std::memcpy(&narrow, bytes + static_cast<std::size_t>(i) * 2, 2);
+      index = narrow;
+    }
+    widened[i] = static_cast<std::uint32_t>(index + base);
+  }
+  return widened;
+}
+
 HRESULT IndexBuffer::Create(IDirect3DDevice9* device, std::shared_ptr<gl::GlContext> context,
                             UINT length, DWORD usage, D3DFORMAT format, D3DPOOL pool,
                             IDirect3DIndexBuffer9** out) {

@@ -7,6 +7,7 @@
 
 #include <cstdint>
 #include <unordered_map>
+#include <vector>
 
 #include "d3d9/device_buffer.h"
 
@@ -18,6 +19,13 @@ struct IndexRange {
   UINT max = 0;
 };
 IndexRange ScanIndices(const void* data, UINT count, UINT index_size);
+
+// The `count` indices of `index_size` bytes at `data`, each plus `base`, as
+// 32-bit indices: for a draw that cannot have a base vertex, or whose 16-bit
+// index 0xFFFF WebGL 2 would read as a primitive restart. Every sum must lie
+// in 0..0xFFFFFFFE (the caller has checked the range).
+std::vector<std::uint32_t> WidenedIndices(const void* data, UINT count, UINT index_size,
+                                          std::int64_t base);
 
 class IndexBuffer final : public DeviceBuffer<IndexBuffer, IDirect3DIndexBuffer9> {
  public:

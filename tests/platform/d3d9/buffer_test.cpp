@@ -472,6 +472,18 @@ TEST_F(BufferTest, BindingsHoldBuffersApartFromTheCallersReferences) {
   EXPECT_EQ(got, nullptr);
 }
 
+// What a draw that cannot use a base vertex (WebGL 2) or a 16-bit 0xFFFF
+// (a restart there) sends instead: the indices plus the base, 32 bits each.
+TEST(WidenedIndicesTest, AddTheBaseToEachIndexAtEitherSize) {
+  const std::uint16_t narrow[] = {0, 0xFFFF, 5};
+  EXPECT_EQ(d3d9::WidenedIndices(narrow, 3, 2, 3), (std::vector<std::uint32_t>{3, 0x10002, 8}));
+  const std::uint32_t wide[] = {7, 2, 0x10000};
+  EXPECT_EQ(d3d9::WidenedIndices(wide, 3, 4, -2), (std::vector<std::uint32_t>{5, 0, 0xFFFE}));
+  const d3d9::IndexRange range = d3d9::ScanIndices(narrow, 3, 2);
+  EXPECT_EQ(range.min, 0u);
+  EXPECT_EQ(range.max, 0xFFFFu);
+}
+
 TEST(DisplayModeTest, HeadlessAdapterReportsA32BitDesktop) {
   IDirect3D9* d3d = Direct3DCreate9(D3D_SDK_VERSION);
   ASSERT_NE(d3d, nullptr);
