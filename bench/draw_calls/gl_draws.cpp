@@ -1,7 +1,9 @@
 // The scene in plain GL 3.3: what the device's draws come down to, written
 // directly. One program (world, view and projection matrices, a texture),
 // one vertex array over static buffers, and per box the texture bound, the
-// culling switched, the world matrix sent and the draw.
+// culling switched, the world matrix sent and the draw; a glFlush a frame,
+// as gl_baseline presents, so that the driver draws one frame while the next
+// is submitted, as it does behind the device's presents.
 #include <string>
 
 #include "bench/baseline/headless_gl.h"
@@ -165,7 +167,7 @@ bool RunGl(const Scene& scene, int frames, RunResult* result, std::string* error
     }
     result->times.cpu_ns += ThreadCpuNs() - cpu0;
     result->times.wall_ns += WallNs() - wall0;
-    glFinish();  // as a present would wait for the frame
+    glFlush();  // as a present hands the frame on
   }
   result->times.frames_ns = WallNs() - start;
   result->last_frame.resize(static_cast<std::size_t>(kWidth) * kHeight * 3);
