@@ -7,10 +7,6 @@
 namespace pelto::d3d9 {
 namespace {
 
-// Remembered ranges are few in any program that draws the same parts each
-// frame; one that asks for ever new ones starts over past this many.
-constexpr std::size_t kMaxRememberedRanges = 4096;
-
 template <typename Index>
 IndexRange ScanAs(const void* data, UINT count) {
   const auto* bytes = static_cast<const std::uint8_t*>(data);
@@ -85,16 +81,17 @@ HRESULT IndexBuffer::GetDesc(D3DINDEXBUFFER_DESC* desc) {
 }
 
 IndexRange IndexBuffer::Range(UINT first, UINT count) {
-  if (ranges_version_ != storage().version() || ranges_.size() >= kMaxRememberedRanges) {
-    ranges_.clear();
+  if (ranges_version_ != storage().version()) {
+    ranges_.fill({});
     ranges_version_ = storage().version();
   }
-  const std::uint64_t key = (static_cast<std::uint64_t>(first) << 32) | count;
-  const auto it = ranges_.find(key);
-  if (it != ranges_.end()) return it->second;
+  for (const Remembered& remembered : ranges_) {
+    if (remembered.count == count && remembered.first == first) return remembered.range;
+  }
   const IndexRange range = ScanIndices(
       storage().bytes() + static_cast<std::size_t>(first) * index_size(), count, index_size());
-  ranges_.emplace(key, range);
+  ranges_[next_range_] = {first, count, range};
+  next_range_ = (next_range_ + 1) % ranges_.size();
   return range;
 }
 

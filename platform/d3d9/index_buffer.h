@@ -5,8 +5,8 @@
 #ifndef PELTO_PLATFORM_D3D9_INDEX_BUFFER_H_
 #define PELTO_PLATFORM_D3D9_INDEX_BUFFER_H_
 
+#include <array>
 #include <cstdint>
-#include <unordered_map>
 #include <vector>
 
 #include "d3d9/device_buffer.h"
@@ -41,7 +41,7 @@ class IndexBuffer final : public DeviceBuffer<IndexBuffer, IDirect3DIndexBuffer9
   UINT index_size() const { return format_ == D3DFMT_INDEX32 ? 4 : 2; }
   UINT index_count() const { return storage().size() / index_size(); }
   // The range of indices first..first+count-1, which must lie in the buffer.
-  // Remembered until the next lock that may write.
+  // The last few asked for are remembered until the next lock that may write.
   IndexRange Range(UINT first, UINT count);
 
  private:
@@ -52,8 +52,15 @@ class IndexBuffer final : public DeviceBuffer<IndexBuffer, IDirect3DIndexBuffer9
   friend DeviceBuffer;
   friend ComObject;
 
+  struct Remembered {
+    UINT first = 0;
+    UINT count = 0;  // 0: nothing remembered here
+    IndexRange range;
+  };
+
   D3DFORMAT format_;
-  std::unordered_map<std::uint64_t, IndexRange> ranges_;
+  std::array<Remembered, 32> ranges_{};
+  std::size_t next_range_ = 0;  // the slot the next new range takes
   std::uint64_t ranges_version_ = 0;
 };
 
