@@ -3,10 +3,16 @@
 #include "bench/draw_calls/draw_runs.h"
 #include "d3d9/device_factory.h"
 #include "gl/gl_surface.h"
+#include "host/run.h"
+#include "run/program_run.h"
+#include "run/window_backends.h"
 
 namespace pelto::draw_calls {
 
 bool RunPelto(const Scene& scene, int frames, RunResult* result, std::string* error) {
+  // The device belongs to a run, as in a program (main() installs one).
+  static platform::ProgramRun run(platform::WindowBackends());
+  platform::InstallRun(run);
   std::unique_ptr<platform::GlSurface> surface =
       platform::CreateSurfacelessGlSurface(kWidth, kHeight, error);
   if (surface == nullptr) return false;
