@@ -2,11 +2,13 @@
 // it is given (Get* answers what Set* stored, starting at Direct3D's
 // defaults) and emulates the fixed-function pipeline with generated shaders.
 //
-// One class over four files:
+// One class over five files:
 //   device.cpp        creation, teardown, COM and reference counts, and every
 //                     Set*/Get* of stored state (no GL but creation and teardown)
 //   device_draw.cpp   DrawPrimitiveUP: state to GL, program choice, the draw,
 //                     and the announcements of what a draw meets but cannot draw
+//   device_buffers.cpp  vertex and index buffers, their bindings and the
+//                     draws from them (DrawPrimitive, DrawIndexedPrimitive[UP])
 //   device_frame.cpp  Clear, BeginScene/EndScene, Present
 //   device_state.cpp  the stored state as plain data and its defaults
 //
@@ -15,12 +17,13 @@
 // the back buffer's colour storage, shows the frame and is where the run
 // reads it from.
 //
-// Drawn: DrawPrimitiveUP of every primitive type from D3DFVF_XYZ vertices
-// (see fvf_layout.h), lighting with up to eight directional, point or spot
-// lights, vertex fog and pixel (table) fog (from z under an affine
-// projection, from w under any other), texture stage 0 (arguments diffuse,
-// current, texture, texture factor, specular, constant and temp, each with
-// its documented default), alpha test, blending, depth, culling, fill and
+// Drawn: every primitive type from D3DFVF_XYZ vertices (see fvf_layout.h),
+// from the caller's memory or from vertex and index buffers (stream 0),
+// lighting with up to eight directional, point or spot lights, vertex fog
+// and pixel (table) fog (from z under an affine projection, from w under any
+// other), texture stage 0 (arguments diffuse, current, texture, texture
+// factor, specular, constant and temp, each with its documented default),
+// alpha test, blending, depth, culling, fill and
 // shade modes, colour write mask, viewport.
 //
 // Stored but not drawn, each announced once on stderr ("pelto: ...") when a
@@ -49,6 +52,7 @@
 #include <vector>
 
 #include "gl/gl_surface.h"
+#include "d3d9/buffer_bindings.h"
 #include "host/run.h"
 #include "d3d9/device_state.h"
 #include "d3d9/ffp_key.h"
@@ -110,6 +114,23 @@ class Device final : public ComObject<Device, IDirect3DDevice9> {
                           UINT stride) override;
   HRESULT SetFVF(DWORD fvf) override;
   HRESULT GetFVF(DWORD* fvf) override;
+  // Buffers and the draws from them (device_buffers.cpp).
+  HRESULT CreateVertexBuffer(UINT length, DWORD usage, DWORD fvf, D3DPOOL pool,
+                             IDirect3DVertexBuffer9** buffer, HANDLE* shared) override;
+  HRESULT CreateIndexBuffer(UINT length, DWORD usage, D3DFORMAT format, D3DPOOL pool,
+                            IDirect3DIndexBuffer9** buffer, HANDLE* shared) override;
+  HRESULT SetStreamSource(UINT stream, IDirect3DVertexBuffer9* buffer, UINT offset,
+                          UINT stride) override;
+  HRESULT GetStreamSource(UINT stream, IDirect3DVertexBuffer9** buffer, UINT* offset,
+                          UINT* stride) override;
+  HRESULT SetIndices(IDirect3DIndexBuffer9* buffer) override;
+  HRESULT GetIndices(IDirect3DIndexBuffer9** buffer) override;
+  HRESULT DrawPrimitive(D3DPRIMITIVETYPE type, UINT start_vertex, UINT count) override;
+  HRESULT DrawIndexedPrimitive(D3DPRIMITIVETYPE type, INT base_vertex, UINT min_index,
+                               UINT vertex_count, UINT start_index, UINT count) override;
+  HRESULT DrawIndexedPrimitiveUP(D3DPRIMITIVETYPE type, UINT min_index, UINT vertex_count,
+                                 UINT count, CONST void* indices, D3DFORMAT index_format,
+                                 CONST void* vertices, UINT stride) override;
 
   // The back buffer (after Present: the frame just presented) as 8-bit RGB
   // rows from the top, as its presenter reads it.
@@ -136,6 +157,14 @@ class Device final : public ComObject<Device, IDirect3DDevice9> {
   friend ComObject;  // deletes the device at the last Release
 
   bool InitGl(std::string* why);
+  // The layout of the current FVF, parsed once; null (and announced) when
+  // it cannot be drawn.
+  const FvfLayout* DrawLayout();
+  // Everything a draw does before binding its vertices: the context made
+  // current, the program for the state chosen and fed, the fixed state and
+  // the texture applied.
+  HRESULT PrepareDraw(D3DPRIMITIVETYPE type, const FvfLayout& layout);
+  BufferBindings& buffers();  // made on first use
   Program* ProgramFor(const FfpKey& key);
   void ApplyFixedState();
   void ApplySampler();
@@ -195,6 +224,9 @@ class Device final : public ComObject<Device, IDirect3DDevice9> {
   GLsync checks_fence_ = nullptr;
   std::map<DWORD, FvfLayout> layouts_;
   std::set<std::string> warned_;
+  // Last, so that it goes first, while the context lives: letting go of the
+  // bound buffers may delete them.
+  std::unique_ptr<BufferBindings> buffers_;
 };
 
 }  // namespace pelto::d3d9

@@ -5,8 +5,10 @@
 #include <cstdio>
 
 #include "d3d9/device.h"
+#include "d3d9/buffer_bindings.h"
 #include "d3d9/ffp_pipeline.h"
 #include "d3d9/ffp_shader_source.h"
+#include "d3d9/primitive_shape.h"
 #include "d3d9/stencil_state.h"
 #include "d3d9/texture.h"
 #include "d3d9/undeclared_states.h"
@@ -15,44 +17,6 @@
 
 namespace pelto::d3d9 {
 namespace {
-
-// Direct3D's limit on primitives per call (D3DCAPS9::MaxPrimitiveCount of
-// common hardware). Larger counts are refused rather than read.
-constexpr UINT kMaxPrimitiveCount = 0xFFFFF;
-// The widest vertex a format can describe is 164 bytes; strides far past
-// that are caller errors, refused before they multiply into huge reads.
-constexpr UINT kMaxStride = 1024;
-
-struct PrimitiveShape {
-  GLenum mode;
-  UINT vertices_per_primitive;
-  UINT extra_vertices;
-};
-
-bool Shape(D3DPRIMITIVETYPE type, PrimitiveShape* shape) {
-  switch (type) {
-    case D3DPT_POINTLIST:
-      *shape = {GL_POINTS, 1, 0};
-      return true;
-    case D3DPT_LINELIST:
-      *shape = {GL_LINES, 2, 0};
-      return true;
-    case D3DPT_LINESTRIP:
-      *shape = {GL_LINE_STRIP, 1, 1};
-      return true;
-    case D3DPT_TRIANGLELIST:
-      *shape = {GL_TRIANGLES, 3, 0};
-      return true;
-    case D3DPT_TRIANGLESTRIP:
-      *shape = {GL_TRIANGLE_STRIP, 1, 2};
-      return true;
-    case D3DPT_TRIANGLEFAN:
-      *shape = {GL_TRIANGLE_FAN, 1, 2};
-      return true;
-    default:
-      return false;
-  }
-}
 
 GLenum CompareFunc(DWORD func) {
   // D3DCMP_NEVER..D3DCMP_ALWAYS run in GL's order from GL_NEVER.
@@ -169,14 +133,35 @@ GLint MinFilter(DWORD min, DWORD mip) {
 HRESULT Device::DrawPrimitiveUP(D3DPRIMITIVETYPE type, UINT count, CONST void* vertices,
                                 UINT stride) {
   if (!in_scene_) return D3DERR_INVALIDCALL;
+  PrimitiveShape shape{};
+  if (!Shape(type, &shape) || vertices == nullptr || count == 0 || count > kMaxPrimitiveCount) {
+    return D3DERR_INVALIDCALL;
+  }
+  const FvfLayout* layout = DrawLayout();
+  if (layout == nullptr) return D3DERR_INVALIDCALL;
+  if (stride < layout->size || stride > kMaxStride) return D3DERR_INVALIDCALL;
+
+  // The bytes the draw reads: whole strides up to the last vertex, and of
+  // that one only its own size, never past what the caller handed in.
+  const UINT vertex_count = shape.VerticesFor(count);
+  const std::size_t bytes =
+      static_cast<std::size_t>(vertex_count - 1) * stride + static_cast<std::size_t>(layout->size);
+
+  // Stream 0 now is the caller's memory, as in Direct3D: its buffer is unset.
+  if (buffers_ != nullptr) buffers_->SetStream(0, nullptr, 0, 0);
+  if (DrawsNothing()) return D3D_OK;
+  if (const HRESULT hr = PrepareDraw(type, *layout); FAILED(hr)) return hr;
+  stream_->Bind(vertices, bytes, state_.fvf, stride, *layout,
+                state_.stage[0][D3DTSS_TEXCOORDINDEX] & 0xFFFFu);
+  GL_CALL(glDrawArrays(shape.mode, 0, static_cast<GLsizei>(vertex_count)));
+  return D3D_OK;
+}
+
+const FvfLayout* Device::DrawLayout() {
   if (!drawn_) {
     // Between the texture loads and the first draw the caller built its geometry.
     platform::MarkStartupPhase("map");
     drawn_ = true;
-  }
-  PrimitiveShape shape{};
-  if (!Shape(type, &shape) || vertices == nullptr || count == 0 || count > kMaxPrimitiveCount) {
-    return D3DERR_INVALIDCALL;
   }
   auto layout_it = layouts_.find(state_.fvf);
   if (layout_it == layouts_.end()) {
@@ -184,20 +169,14 @@ HRESULT Device::DrawPrimitiveUP(D3DPRIMITIVETYPE type, UINT count, CONST void* v
     std::string why;
     if (!ParseFvf(state_.fvf, &parsed, &why)) {
       WarnOnce(why + "; such draws are refused");
-      return D3DERR_INVALIDCALL;
+      return nullptr;
     }
     layout_it = layouts_.emplace(state_.fvf, parsed).first;
   }
-  const FvfLayout& layout = layout_it->second;
-  if (stride < layout.size || stride > kMaxStride) return D3DERR_INVALIDCALL;
+  return &layout_it->second;
+}
 
-  // The bytes the draw reads: whole strides up to the last vertex, and of
-  // that one only its own size, never past what the caller handed in.
-  const UINT vertex_count = count * shape.vertices_per_primitive + shape.extra_vertices;
-  const std::size_t bytes =
-      static_cast<std::size_t>(vertex_count - 1) * stride + static_cast<std::size_t>(layout.size);
-
-  if (DrawsNothing()) return D3D_OK;
+HRESULT Device::PrepareDraw(D3DPRIMITIVETYPE type, const FvfLayout& layout) {
   if (!context_->MakeCurrent()) return D3DERR_DEVICELOST;
   gl::GlStateCache& cache = context_->cache();
   cache.BindDrawFramebuffer(framebuffer_);
@@ -225,9 +204,6 @@ HRESULT Device::DrawPrimitiveUP(D3DPRIMITIVETYPE type, UINT count, CONST void* v
     ApplySampler();
     cache.BindTexture2D(texture->Prepare());
   }
-  stream_->Bind(vertices, bytes, state_.fvf, stride, layout,
-                state_.stage[0][D3DTSS_TEXCOORDINDEX] & 0xFFFFu);
-  GL_CALL(glDrawArrays(shape.mode, 0, static_cast<GLsizei>(vertex_count)));
   return D3D_OK;
 }
 

@@ -11,6 +11,7 @@
 #include "d3d9/device.h"
 #include "d3d9/device_factory.h"
 #include "gl/gl_api.h"
+#include "win32/window_backend.h"
 #include "win32/gl_surface_for_window.h"
 #include "text/decimal_text.h"
 
@@ -91,6 +92,26 @@ class Direct3D9 final : public ComObject<Direct3D9, IDirect3D9> {
   }
   HRESULT GetDeviceCaps(UINT adapter, D3DDEVTYPE type, D3DCAPS9* caps) override {
     return d3d9::GetDeviceCaps(adapter, type, caps);
+  }
+
+  // The desktop's mode: 32-bit colour, and the display's size and rate
+  // where a window system tells them; without a display (headless), a
+  // 1024 x 768 one at 60 Hz.
+  HRESULT GetAdapterDisplayMode(UINT adapter, D3DDISPLAYMODE* mode) override {
+    if (adapter != D3DADAPTER_DEFAULT || mode == nullptr) return D3DERR_INVALIDCALL;
+    platform::WindowBackend* backend = platform::TheRun().started_window_backend();
+    int width = 0;
+    int height = 0;
+    if (backend == nullptr || !backend->DisplaySize(&width, &height)) {
+      width = 1024;
+      height = 768;
+    }
+    const int hz = backend != nullptr ? backend->RefreshRateHz() : 0;
+    mode->Width = static_cast<UINT>(width);
+    mode->Height = static_cast<UINT>(height);
+    mode->RefreshRate = hz > 0 ? static_cast<UINT>(hz) : 60;
+    mode->Format = D3DFMT_X8R8G8B8;
+    return D3D_OK;
   }
 
   HRESULT CreateDevice(UINT adapter, D3DDEVTYPE type, HWND focus, DWORD behavior,

@@ -8,7 +8,7 @@
 namespace pelto::d3d9 {
 namespace {
 
-const void* Offset(int bytes) {
+const void* Offset(std::size_t bytes) {
   return reinterpret_cast<const void*>(static_cast<std::uintptr_t>(bytes));
 }
 
@@ -63,6 +63,11 @@ void VertexStream::Bind(const void* data, std::size_t bytes, DWORD fvf, UINT str
 
 void VertexStream::SetLayout(Slot& slot, const FvfLayout& layout, UINT stride, UINT texcoord_set) {
   cache_->BindArrayBuffer(slot.buffer);
+  PointVertexAttributes(layout, stride, texcoord_set, 0);
+}
+
+void PointVertexAttributes(const FvfLayout& layout, UINT stride, UINT texcoord_set,
+                           std::size_t start) {
   const auto gl_stride = static_cast<GLsizei>(stride);
   auto point = [&](GLuint location, int offset, GLint size, GLenum type, bool normalized) {
     if (offset < 0) {
@@ -71,7 +76,7 @@ void VertexStream::SetLayout(Slot& slot, const FvfLayout& layout, UINT stride, U
     }
     GL_CALL(glEnableVertexAttribArray(location));
     GL_CALL(glVertexAttribPointer(location, size, type, normalized ? GL_TRUE : GL_FALSE, gl_stride,
-                                  Offset(offset)));
+                                  Offset(start + static_cast<std::size_t>(offset))));
   };
   for (const AttributeInfo& a : kAttributes) {
     const int offset = AttributeOffset(layout, a.id, texcoord_set);

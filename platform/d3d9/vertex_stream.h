@@ -17,6 +17,12 @@
 
 namespace pelto::d3d9 {
 
+// Points the bound vertex array's attributes into the bound array buffer,
+// at vertices laid out as `layout` with `stride` from byte `start`,
+// texture coordinates from set `texcoord_set`.
+void PointVertexAttributes(const FvfLayout& layout, UINT stride, UINT texcoord_set,
+                           std::size_t start);
+
 class VertexStream {
  public:
   explicit VertexStream(gl::GlStateCache* cache);

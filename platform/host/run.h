@@ -31,6 +31,9 @@ class Run {
   // where the run has no window system. A backend that cannot run here
   // ends the process, said in one line.
   virtual WindowBackend* StartWindowBackend(const WindowParams& first_window) = 0;
+  // The window backend if one has started, else null: for what the display
+  // tells (its size), which needs no window of its own.
+  virtual WindowBackend* started_window_backend() { return nullptr; }
 
   // How a device made on `surface` presents.
   virtual PresentOptions PresentOptionsFor(GlSurface& surface) = 0;

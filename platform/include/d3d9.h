@@ -119,6 +119,9 @@ enum D3DFORMAT {
   D3DFMT_D16 = 80,
   D3DFMT_D32F_LOCKABLE = 82,
   D3DFMT_D24FS8 = 83,
+  D3DFMT_VERTEXDATA = 100,
+  D3DFMT_INDEX16 = 101,
+  D3DFMT_INDEX32 = 102,
   D3DFMT_FORCE_DWORD = 0x7fffffff
 };
 
@@ -226,6 +229,7 @@ struct D3DPRESENT_PARAMETERS {
 // Usage and lock flags.
 #define D3DUSAGE_RENDERTARGET 0x00000001L
 #define D3DUSAGE_DEPTHSTENCIL 0x00000002L
+#define D3DUSAGE_WRITEONLY 0x00000008L
 #define D3DUSAGE_DYNAMIC 0x00000200L
 #define D3DUSAGE_AUTOGENMIPMAP 0x00000400L
 // What CheckDeviceFormat can be asked of a format besides its usage.
@@ -239,6 +243,25 @@ struct D3DPRESENT_PARAMETERS {
 #define D3DLOCK_READONLY 0x00000010L
 #define D3DLOCK_DISCARD 0x00002000L
 #define D3DLOCK_NOOVERWRITE 0x00001000L
+#define D3DLOCK_NOSYSLOCK 0x00000800L
+#define D3DLOCK_NO_DIRTY_UPDATE 0x00008000L
+
+struct D3DVERTEXBUFFER_DESC {
+  D3DFORMAT Format;
+  D3DRESOURCETYPE Type;
+  DWORD Usage;
+  D3DPOOL Pool;
+  UINT Size;
+  DWORD FVF;
+};
+
+struct D3DINDEXBUFFER_DESC {
+  D3DFORMAT Format;
+  D3DRESOURCETYPE Type;
+  DWORD Usage;
+  D3DPOOL Pool;
+  UINT Size;
+};
 
 struct D3DSURFACE_DESC {
   D3DFORMAT Format;
@@ -503,6 +526,8 @@ struct IDirect3D9;
 struct IDirect3DDevice9;
 struct IDirect3DBaseTexture9;
 struct IDirect3DTexture9;
+struct IDirect3DVertexBuffer9;
+struct IDirect3DIndexBuffer9;
 
 // The interfaces' identifiers, for QueryInterface.
 inline constexpr IID IID_IDirect3D9 = {
@@ -515,6 +540,10 @@ inline constexpr IID IID_IDirect3DBaseTexture9 = {
     0x580CA87E, 0x1D3C, 0x4D54, {0x99, 0x1D, 0xB7, 0xD3, 0xE3, 0xC2, 0x98, 0xCE}};
 inline constexpr IID IID_IDirect3DTexture9 = {
     0x85C31227, 0x3DE5, 0x4F00, {0x9B, 0x3A, 0xF1, 0x1A, 0xC3, 0x8C, 0x18, 0xB5}};
+inline constexpr IID IID_IDirect3DVertexBuffer9 = {
+    0xB64BB1B5, 0xFD70, 0x4DF6, {0xBF, 0x91, 0x19, 0xD0, 0xA1, 0x24, 0x55, 0xE3}};
+inline constexpr IID IID_IDirect3DIndexBuffer9 = {
+    0x7C9DD65E, 0xD3F7, 0x4529, {0xAC, 0xEE, 0x78, 0x58, 0x30, 0xAC, 0xDE, 0x35}};
 
 struct IDirect3DResource9 : public IUnknown {
   virtual HRESULT GetDevice(IDirect3DDevice9** ppDevice) = 0;
@@ -539,6 +568,24 @@ struct IDirect3DTexture9 : public IDirect3DBaseTexture9 {
 
  protected:
   ~IDirect3DTexture9() = default;
+};
+
+struct IDirect3DVertexBuffer9 : public IDirect3DResource9 {
+  virtual HRESULT Lock(UINT OffsetToLock, UINT SizeToLock, void** ppbData, DWORD Flags) = 0;
+  virtual HRESULT Unlock() = 0;
+  virtual HRESULT GetDesc(D3DVERTEXBUFFER_DESC* pDesc) = 0;
+
+ protected:
+  ~IDirect3DVertexBuffer9() = default;
+};
+
+struct IDirect3DIndexBuffer9 : public IDirect3DResource9 {
+  virtual HRESULT Lock(UINT OffsetToLock, UINT SizeToLock, void** ppbData, DWORD Flags) = 0;
+  virtual HRESULT Unlock() = 0;
+  virtual HRESULT GetDesc(D3DINDEXBUFFER_DESC* pDesc) = 0;
+
+ protected:
+  ~IDirect3DIndexBuffer9() = default;
 };
 
 struct IDirect3DDevice9 : public IUnknown {
@@ -577,6 +624,28 @@ struct IDirect3DDevice9 : public IUnknown {
                                   UINT VertexStreamZeroStride) = 0;
   virtual HRESULT SetFVF(DWORD FVF) = 0;
   virtual HRESULT GetFVF(DWORD* pFVF) = 0;
+  virtual HRESULT CreateVertexBuffer(UINT Length, DWORD Usage, DWORD FVF, D3DPOOL Pool,
+                                     IDirect3DVertexBuffer9** ppVertexBuffer,
+                                     HANDLE* pSharedHandle) = 0;
+  virtual HRESULT CreateIndexBuffer(UINT Length, DWORD Usage, D3DFORMAT Format, D3DPOOL Pool,
+                                    IDirect3DIndexBuffer9** ppIndexBuffer,
+                                    HANDLE* pSharedHandle) = 0;
+  virtual HRESULT SetStreamSource(UINT StreamNumber, IDirect3DVertexBuffer9* pStreamData,
+                                  UINT OffsetInBytes, UINT Stride) = 0;
+  virtual HRESULT GetStreamSource(UINT StreamNumber, IDirect3DVertexBuffer9** ppStreamData,
+                                  UINT* pOffsetInBytes, UINT* pStride) = 0;
+  virtual HRESULT SetIndices(IDirect3DIndexBuffer9* pIndexData) = 0;
+  virtual HRESULT GetIndices(IDirect3DIndexBuffer9** ppIndexData) = 0;
+  virtual HRESULT DrawPrimitive(D3DPRIMITIVETYPE PrimitiveType, UINT StartVertex,
+                                UINT PrimitiveCount) = 0;
+  virtual HRESULT DrawIndexedPrimitive(D3DPRIMITIVETYPE PrimitiveType, INT BaseVertexIndex,
+                                       UINT MinVertexIndex, UINT NumVertices, UINT startIndex,
+                                       UINT primCount) = 0;
+  virtual HRESULT DrawIndexedPrimitiveUP(D3DPRIMITIVETYPE PrimitiveType, UINT MinVertexIndex,
+                                         UINT NumVertices, UINT PrimitiveCount,
+                                         CONST void* pIndexData, D3DFORMAT IndexDataFormat,
+                                         CONST void* pVertexStreamZeroData,
+                                         UINT VertexStreamZeroStride) = 0;
 
  protected:
   ~IDirect3DDevice9() = default;
@@ -601,6 +670,7 @@ struct IDirect3D9 : public IUnknown {
                                          D3DFORMAT AdapterFormat, D3DFORMAT RenderTargetFormat,
                                          D3DFORMAT DepthStencilFormat) = 0;
   virtual HRESULT GetDeviceCaps(UINT Adapter, D3DDEVTYPE DeviceType, D3DCAPS9* pCaps) = 0;
+  virtual HRESULT GetAdapterDisplayMode(UINT Adapter, D3DDISPLAYMODE* pMode) = 0;
   virtual HRESULT CreateDevice(UINT Adapter, D3DDEVTYPE DeviceType, HWND hFocusWindow,
                                DWORD BehaviorFlags, D3DPRESENT_PARAMETERS* pPresentationParameters,
                                IDirect3DDevice9** ppReturnedDeviceInterface) = 0;
@@ -613,6 +683,8 @@ typedef IDirect3D9* LPDIRECT3D9;
 typedef IDirect3DDevice9* LPDIRECT3DDEVICE9;
 typedef IDirect3DBaseTexture9* LPDIRECT3DBASETEXTURE9;
 typedef IDirect3DTexture9* LPDIRECT3DTEXTURE9;
+typedef IDirect3DVertexBuffer9* LPDIRECT3DVERTEXBUFFER9;
+typedef IDirect3DIndexBuffer9* LPDIRECT3DINDEXBUFFER9;
 
 IDirect3D9* WINAPI Direct3DCreate9(UINT SDKVersion);
 

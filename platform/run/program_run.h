@@ -42,6 +42,7 @@ class ProgramRun final : public Run {
   const Settings& settings() override;
   long presented_frames() const override { return presents_.count(); }
   WindowBackend* StartWindowBackend(const WindowParams& first_window) override;
+  WindowBackend* started_window_backend() override { return backend_.get(); }
   PresentOptions PresentOptionsFor(GlSurface& surface) override;
   void FramePresented(FrameSource& frame, bool minimized) override;
   void StartupPhase(const char* name) override;

@@ -69,6 +69,8 @@ class WindowBackend {
   virtual std::unique_ptr<GlSurface> CreateGlSurface(HWND hwnd, std::string* error) = 0;
   // Hz of the display, 0 when unknown.
   virtual int RefreshRateHz() = 0;
+  // Pixels of the display; false when there is none or it does not say.
+  virtual bool DisplaySize(int* /*width*/, int* /*height*/) { return false; }
 
   // Waits for work the backend runs on threads of its own. Called when the
   // program's run is over, before the exit handlers: a thread still inside

@@ -71,6 +71,7 @@ class PatternDirect3D final : public pelto::test::UnaskedDirect3D9 {
   ULONG AddRef() override { return 1; }
   ULONG Release() override { return 0; }
   UINT GetAdapterCount() override { return 1; }
+  HRESULT GetAdapterDisplayMode(UINT, D3DDISPLAYMODE*) override { return E_NOTIMPL; }
 
   HRESULT CreateDevice(UINT adapter, D3DDEVTYPE, HWND focus, DWORD, D3DPRESENT_PARAMETERS* params,
                        IDirect3DDevice9** device) override {

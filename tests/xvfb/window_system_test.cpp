@@ -17,7 +17,9 @@
 #include <string>
 #include <vector>
 
+#include "host/run.h"
 #include "present/pixel_sink.h"
+#include "win32/window_backend.h"
 #include "win32/gl_surface_for_window.h"
 
 namespace {
@@ -117,6 +119,21 @@ TEST_F(WindowSystemXvfbTest, WithoutAWindowManagerTheAskedSizeIsTheClientArea) {
   EXPECT_EQ(outer.top, 100);
   EXPECT_EQ(outer.right, 740);
   EXPECT_EQ(outer.bottom, 580);
+}
+
+// The display's size, which Direct3D's GetAdapterDisplayMode reports, is the
+// X screen's.
+TEST_F(WindowSystemXvfbTest, DisplaySizeIsTheScreens) {
+  pelto::platform::WindowBackend* backend = pelto::platform::TheRun().started_window_backend();
+  ASSERT_NE(backend, nullptr);  // started for the fixture's window
+  int width = 0;
+  int height = 0;
+  ASSERT_TRUE(backend->DisplaySize(&width, &height));
+  Display* display = XOpenDisplay(nullptr);
+  ASSERT_NE(display, nullptr);
+  EXPECT_EQ(width, DisplayWidth(display, DefaultScreen(display)));
+  EXPECT_EQ(height, DisplayHeight(display, DefaultScreen(display)));
+  XCloseDisplay(display);
 }
 
 // What the window shows at (x, y), as 0xRRGGBB; -1 when it cannot be read.

@@ -347,6 +347,15 @@ class SdlBackend final : public WindowBackend {
   int RefreshRateHz() override {
     return DisplayRefresh(windows_.empty() ? nullptr : windows_.begin()->second.window->window);
   }
+  bool DisplaySize(int* width, int* height) override {
+    SDL_Window* window = windows_.empty() ? nullptr : windows_.begin()->second.window->window;
+    const int display = window != nullptr ? Sdl().SDL_GetWindowDisplayIndex(window) : 0;
+    SDL_DisplayMode mode{};
+    if (Sdl().SDL_GetCurrentDisplayMode(display < 0 ? 0 : display, &mode) != 0) return false;
+    *width = mode.w;
+    *height = mode.h;
+    return mode.w > 0 && mode.h > 0;
+  }
 
  private:
   // OpenWindow's work: where frames are to be copied in and the window

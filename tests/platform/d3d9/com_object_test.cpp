@@ -28,6 +28,7 @@ class Counted final : public ComObject<Counted<kLivesOn>, test::UnaskedDirect3D9
     return this->QueryAmong(riid, object, {&IID_IDirect3D9});
   }
   UINT GetAdapterCount() override { return 1; }
+  HRESULT GetAdapterDisplayMode(UINT, D3DDISPLAYMODE*) override { return D3DERR_INVALIDCALL; }
   HRESULT CreateDevice(UINT, D3DDEVTYPE, HWND, DWORD, D3DPRESENT_PARAMETERS*,
                        IDirect3DDevice9**) override {
     return D3DERR_INVALIDCALL;

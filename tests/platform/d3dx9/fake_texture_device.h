@@ -113,6 +113,29 @@ class FakeTextureDevice final : public IDirect3DDevice9 {
   HRESULT DrawPrimitiveUP(D3DPRIMITIVETYPE, UINT, CONST void*, UINT) override { return E_NOTIMPL; }
   HRESULT SetFVF(DWORD) override { return E_NOTIMPL; }
   HRESULT GetFVF(DWORD*) override { return E_NOTIMPL; }
+  // Buffers: not used by the viewer.
+  HRESULT CreateVertexBuffer(UINT, DWORD, DWORD, D3DPOOL, IDirect3DVertexBuffer9**,
+                             HANDLE*) override {
+    return E_NOTIMPL;
+  }
+  HRESULT CreateIndexBuffer(UINT, DWORD, D3DFORMAT, D3DPOOL, IDirect3DIndexBuffer9**,
+                            HANDLE*) override {
+    return E_NOTIMPL;
+  }
+  HRESULT SetStreamSource(UINT, IDirect3DVertexBuffer9*, UINT, UINT) override { return E_NOTIMPL; }
+  HRESULT GetStreamSource(UINT, IDirect3DVertexBuffer9**, UINT*, UINT*) override {
+    return E_NOTIMPL;
+  }
+  HRESULT SetIndices(IDirect3DIndexBuffer9*) override { return E_NOTIMPL; }
+  HRESULT GetIndices(IDirect3DIndexBuffer9**) override { return E_NOTIMPL; }
+  HRESULT DrawPrimitive(D3DPRIMITIVETYPE, UINT, UINT) override { return E_NOTIMPL; }
+  HRESULT DrawIndexedPrimitive(D3DPRIMITIVETYPE, INT, UINT, UINT, UINT, UINT) override {
+    return E_NOTIMPL;
+  }
+  HRESULT DrawIndexedPrimitiveUP(D3DPRIMITIVETYPE, UINT, UINT, UINT, CONST void*, D3DFORMAT,
+                                 CONST void*, UINT) override {
+    return E_NOTIMPL;
+  }
 };
 
 }  // namespace pelto::test

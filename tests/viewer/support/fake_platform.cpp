@@ -45,6 +45,7 @@ class FakeDirect3D final : public pelto::test::UnaskedDirect3D9 {
     return 0;
   }
   UINT GetAdapterCount() override { return 1; }
+  HRESULT GetAdapterDisplayMode(UINT, D3DDISPLAYMODE*) override { return E_NOTIMPL; }
   HRESULT CreateDevice(UINT adapter, D3DDEVTYPE type, HWND focus, DWORD flags,
                        D3DPRESENT_PARAMETERS* params, IDirect3DDevice9** out) override {
     auto& fake = Fake();

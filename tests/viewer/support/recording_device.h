@@ -78,6 +78,29 @@ class RecordingDevice final : public ComObject<RecordingDevice, IDirect3DDevice9
                           CONST void* pVertexStreamZeroData, UINT VertexStreamZeroStride) override;
   HRESULT SetFVF(DWORD FVF) override;
   HRESULT GetFVF(DWORD* pFVF) override;
+  // Buffers: not used by the viewer.
+  HRESULT CreateVertexBuffer(UINT, DWORD, DWORD, D3DPOOL, IDirect3DVertexBuffer9**,
+                             HANDLE*) override {
+    return E_NOTIMPL;
+  }
+  HRESULT CreateIndexBuffer(UINT, DWORD, D3DFORMAT, D3DPOOL, IDirect3DIndexBuffer9**,
+                            HANDLE*) override {
+    return E_NOTIMPL;
+  }
+  HRESULT SetStreamSource(UINT, IDirect3DVertexBuffer9*, UINT, UINT) override { return E_NOTIMPL; }
+  HRESULT GetStreamSource(UINT, IDirect3DVertexBuffer9**, UINT*, UINT*) override {
+    return E_NOTIMPL;
+  }
+  HRESULT SetIndices(IDirect3DIndexBuffer9*) override { return E_NOTIMPL; }
+  HRESULT GetIndices(IDirect3DIndexBuffer9**) override { return E_NOTIMPL; }
+  HRESULT DrawPrimitive(D3DPRIMITIVETYPE, UINT, UINT) override { return E_NOTIMPL; }
+  HRESULT DrawIndexedPrimitive(D3DPRIMITIVETYPE, INT, UINT, UINT, UINT, UINT) override {
+    return E_NOTIMPL;
+  }
+  HRESULT DrawIndexedPrimitiveUP(D3DPRIMITIVETYPE, UINT, UINT, UINT, CONST void*, D3DFORMAT,
+                                 CONST void*, UINT) override {
+    return E_NOTIMPL;
+  }
 
  private:
   DeviceCall& Record(const char* name, std::vector<std::uint64_t> args = {});
