@@ -7,6 +7,7 @@
 #include "d3d9/buffer_bindings.h"
 #include "d3d9/device.h"
 #include "d3d9/primitive_shape.h"
+#include "gl/gl_dialect.h"
 
 namespace pelto::d3d9 {
 namespace {
@@ -27,14 +28,12 @@ bool VerticesFit(std::uint64_t start, std::int64_t first, std::int64_t last, UIN
   return end <= size;
 }
 
-#ifdef PELTO_GL_ES
-// Whether a 16-bit index 0xFFFF is among `range`: WebGL 2 reads it as a
-// primitive restart, which Direct3D does not have. (A 32-bit 0xFFFFFFFF
-// cannot name a vertex of any buffer.)
+// Whether a 16-bit index 0xFFFF is among `range` where the context reads it
+// as a primitive restart (WebGL 2), which Direct3D does not have. (A 32-bit
+// 0xFFFFFFFF cannot name a vertex of any buffer.)
 bool HasRestartIndex(const IndexRange& range, UINT index_size) {
-  return index_size == 2 && range.max == 0xFFFFu;
+  return gl::kDialect.restart_at_max_index && index_size == 2 && range.max == 0xFFFFu;
 }
-#endif
 
 }  // namespace
 
@@ -159,13 +158,14 @@ HRESULT Device::DrawIndexedPrimitive(D3DPRIMITIVETYPE type, INT base_vertex, UIN
 
   if (DrawsNothing()) return D3D_OK;
   const UINT index_size = indices->index_size();
-#ifdef PELTO_GL_ES
-  // ES 3.0 has no base vertex: the stream starts that many vertices on, or,
-  // where that would be before its start, or a 16-bit index 0xFFFF (a
-  // restart in WebGL 2) is among them, the indices go up with the base
-  // vertex added, as 32-bit indices of their own.
+  // Where the context has no base vertex (ES 3.0), the stream starts that
+  // many vertices on; where that would be before its start, or a 16-bit
+  // index 0xFFFF (a restart in WebGL 2) is among them, the indices go up
+  // with the base vertex added, as 32-bit indices of their own.
   const std::int64_t start =
-      std::int64_t{stream.offset} + std::int64_t{base_vertex} * std::int64_t{stream.stride};
+      gl::kDialect.base_vertex
+          ? std::int64_t{stream.offset}
+          : std::int64_t{stream.offset} + std::int64_t{base_vertex} * std::int64_t{stream.stride};
   if (start < 0 || HasRestartIndex(range, index_size)) {
     if (const HRESULT hr = PrepareDraw(type, *layout); FAILED(hr)) return hr;
     buffers_->BindArrays(stream.buffer, stream.offset, state_.fvf, stream.stride, *layout,
@@ -178,20 +178,13 @@ HRESULT Device::DrawIndexedPrimitive(D3DPRIMITIVETYPE type, INT base_vertex, UIN
         glDrawElements(shape.mode, static_cast<GLsizei>(index_count), GL_UNSIGNED_INT, nullptr));
     return D3D_OK;
   }
-#else
-  const std::int64_t start = stream.offset;
-#endif
   if (const HRESULT hr = PrepareDraw(type, *layout); FAILED(hr)) return hr;
   buffers_->BindArrays(stream.buffer, static_cast<std::size_t>(start), state_.fvf, stream.stride,
                        *layout, state_.stage[0][D3DTSS_TEXCOORDINDEX] & 0xFFFFu, indices);
   const void* first = ByteOffset(static_cast<std::size_t>(start_index) * index_size);
-#ifdef PELTO_GL_ES
-  GL_CALL(
-      glDrawElements(shape.mode, static_cast<GLsizei>(index_count), IndexType(index_size), first));
-#else
   GL_CALL(glDrawElementsBaseVertex(shape.mode, static_cast<GLsizei>(index_count),
-                                   IndexType(index_size), first, base_vertex));
-#endif
+                                   IndexType(index_size), first,
+                                   gl::kDialect.base_vertex ? base_vertex : 0));
   return D3D_OK;
 }
 
@@ -233,11 +226,7 @@ HRESULT Device::DrawIndexedPrimitiveUP(D3DPRIMITIVETYPE type, UINT min_index, UI
       static_cast<std::size_t>(vertex_count - 1) * stride + layout->size;
   stream_->Bind(first_vertex, vertex_bytes, state_.fvf, stride, *layout,
                 state_.stage[0][D3DTSS_TEXCOORDINDEX] & 0xFFFFu);
-#ifdef PELTO_GL_ES
   const bool as_given = min_index == 0 && !HasRestartIndex(range, index_size);
-#else
-  const bool as_given = min_index == 0;
-#endif
   GLenum gl_type = IndexType(index_size);
   if (as_given) {
     buffers().StreamIndices(indices, static_cast<std::size_t>(index_count) * index_size);

@@ -48,6 +48,12 @@ struct GlDialect {
   // Blending: SRC_ALPHA_SATURATE as a destination factor (else a source
   // factor only).
   bool saturate_as_destination;
+  // Indexed draws: a base vertex added to each index (else the stream is
+  // started further on, or the indices rewritten), and whether the largest
+  // 16-bit index restarts the primitive (as in WebGL 2) rather than naming
+  // a vertex.
+  bool base_vertex;
+  bool restart_at_max_index;
 };
 
 inline constexpr GlDialect kCore330{
@@ -68,6 +74,8 @@ inline constexpr GlDialect kCore330{
     .polygon_mode = true,
     .first_vertex_flat = true,
     .saturate_as_destination = true,
+    .base_vertex = true,
+    .restart_at_max_index = false,
 };
 
 // High precision everywhere, as desktop GL computes (WebGL 2 guarantees
@@ -90,6 +98,8 @@ inline constexpr GlDialect kEs300{
     .polygon_mode = false,
     .first_vertex_flat = false,
     .saturate_as_destination = false,
+    .base_vertex = false,
+    .restart_at_max_index = true,
 };
 
 // The dialect of the contexts this build draws with.

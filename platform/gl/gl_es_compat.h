@@ -36,4 +36,12 @@ inline void glProvokingVertex(GLenum) {}
 // ES fills every polygon; the device announces point and wireframe fill.
 inline void glPolygonMode(GLenum, GLenum) {}
 
+// ES has no base vertex; the device starts the stream further on or rewrites
+// the indices instead (the dialect's base_vertex), so this is never reached
+// with a base other than 0.
+inline void glDrawElementsBaseVertex(GLenum mode, GLsizei count, GLenum type, const void* indices,
+                                     GLint /*base_vertex*/) {
+  glDrawElements(mode, count, type, indices);
+}
+
 #endif  // PELTO_PLATFORM_GL_GL_ES_COMPAT_H_
