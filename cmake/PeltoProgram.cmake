@@ -1,5 +1,5 @@
 # pelto_add_program(NAME SOURCES file... [ASSETS file...] [PAGE_TITLE text]
-#                   [PAGE_TEXT text] [PAGE_KEYS key...])
+#                   [PAGE_TEXT text] [PAGE_KEYS "key:what it does"...])
 #
 # An ordinary Win32 / Direct3D 9 program, built from the same sources for
 # whichever platform the build is configured for, warnings as errors:
@@ -12,8 +12,10 @@
 # ASSETS are files the program opens by name in its working directory: on
 # Linux and Windows it runs where they are; in the browser they are packed
 # beside the page, in its working directory /. PAGE_TITLE and PAGE_TEXT head
-# the page, PAGE_KEYS (left right up down a z space escape) are the keys the
-# program reads: the page shows them in its legend and as on-screen keys.
+# the page; PAGE_KEYS are the keys the program reads (each of left right up
+# down a z space escape, with what it does there), which the page shows in
+# its legend and as on-screen keys. The PAGE_ arguments matter to the
+# browser build only.
 function(pelto_add_program name)
   cmake_parse_arguments(ARG "" "PAGE_TITLE;PAGE_TEXT" "SOURCES;ASSETS;PAGE_KEYS" ${ARGN})
   if(NOT ARG_SOURCES)
