@@ -56,7 +56,9 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(Sample{"triangle", {16, 24, 48}}, Sample{"turning_mesh", {24, 24, 32}},
                       Sample{"lights", {10, 10, 14}}, Sample{"textured_cube", {30, 34, 40}},
                       Sample{"paint_mesh", {120, 160, 210}}, Sample{"camera", {150, 160, 175}}),
-    [](const ::testing::TestParamInfo<Sample>& info) { return std::string(info.param.name); });
+    [](const ::testing::TestParamInfo<Sample>& param_info) {
+      return std::string(param_info.param.name);
+    });
 
 TEST(TriangleSample, BlendsTheCornersColoursEquallyAtItsCentroid) {
   // The corners (0, 1), (±0.95, -0.7) on the plane z = 0, seen from
