@@ -3,11 +3,13 @@
 // D3DX's rotations, scaling and translation. The large cube turns about its
 // tilted vertical axis; the small one circles it twice as fast, turning on
 // its own. Each frame advances the turn by one step, a whole turn taking
-// kStepsPerTurn frames; presents wait for the display, so the pace is the
-// display's. Esc ends the program.
+// kStepsPerTurn frames. Presents wait for the display; where it does not
+// sync, a frame waits with timeGetTime and Sleep until kFrameMs have passed
+// since the one before, so the turn never races. Esc ends the program.
 #include <windows.h>
 #include <d3d9.h>
 #include <d3dx9.h>
+#include <mmsystem.h>
 
 struct ColouredVertex {
   FLOAT x, y, z;
@@ -15,11 +17,13 @@ struct ColouredVertex {
 };
 const DWORD kColouredVertexFvf = D3DFVF_XYZ | D3DFVF_DIFFUSE;
 const UINT kStepsPerTurn = 240;
+const DWORD kFrameMs = 16;  // the shortest frame: about 60 a second
 
 LPDIRECT3D9 g_d3d = NULL;
 LPDIRECT3DDEVICE9 g_device = NULL;
 LPDIRECT3DVERTEXBUFFER9 g_cube = NULL;
 UINT g_step = 0;
+DWORD g_lastFrame = 0;  // when the previous frame began
 
 HRESULT CreateDevice(HWND window) {
   g_d3d = Direct3DCreate9(D3D_SDK_VERSION);
@@ -169,6 +173,9 @@ INT WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, INT) {
         TranslateMessage(&msg);
         DispatchMessage(&msg);
       } else {
+        const DWORD since = timeGetTime() - g_lastFrame;
+        if (since < kFrameMs) Sleep(kFrameMs - since);
+        g_lastFrame = timeGetTime();
         Render();
       }
     }

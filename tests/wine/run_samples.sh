@@ -156,7 +156,7 @@ check_turning_mesh() {
       fail "turning_mesh: capture $try is none of the Linux turn's frames (closest ${result#best: })"
     local frame
     frame=$(sed -n 's|^best: .*/\([0-9]*\)\.png .*|\1|p' <<<"$result")
-    echo "  capture $try: Linux frame $((10#$frame)): ${result#best: * }"
+    echo "  capture $try: Linux frame $((10#$frame)):${result#best: *.png }"
     matched+=("$frame")
     cp "$work/turn/wine_$try.png" "$frames/turning_mesh.wine.png"
     cp "$work/turn/$frame.png" "$frames/turning_mesh.linux.png"
