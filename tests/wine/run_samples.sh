@@ -71,6 +71,11 @@ work=$(mktemp -d "${TMPDIR:-/tmp}/pelto-wine-samples.XXXXXX")
 frames=${WINE_FRAMES_DIR:-$work/frames}
 mkdir -p "$frames"
 frames=$(realpath "$frames")
+if [[ -n ${WINE_FRAMES_DIR:-} ]]; then
+  where="pictures in $frames"
+else
+  where="set WINE_FRAMES_DIR to keep the pictures"
+fi
 program=""
 # shellcheck source=tests/wine/wine_session.sh
 source "$here/wine_session.sh"
@@ -127,7 +132,7 @@ matches() {  # name, linux picture: captures the window until it matches (5 trie
     sleep 1
   done
   echo "  closest: $result" >&2
-  fail "$name: the Windows build's window does not match the Linux frame ($linux)"
+  fail "$name: the Windows build's window does not match the Linux frame ($where)"
 }
 
 ends_with_escape() {  # name
@@ -153,7 +158,8 @@ check_turning_mesh() {
     "$capture" "$window" "$work/turn/wine_$try.png" || fail "turning_mesh: cannot capture window"
     result=$("$best_match" "$work/turn/wine_$try.png" "$work/turn"/[0-9]*.png \
       --tolerance "$tolerance" --min-fraction "$min_fraction") ||
-      fail "turning_mesh: capture $try is none of the Linux turn's frames (closest ${result#best: })"
+      fail "turning_mesh: capture $try is none of the Linux turn's frames" \
+        "(closest ${result#best: }; $where)"
     local frame
     frame=$(sed -n 's|^best: .*/\([0-9]*\)\.png .*|\1|p' <<<"$result")
     echo "  capture $try: Linux frame $((10#$frame)):${result#best: *.png }"
