@@ -17,7 +17,7 @@
 # its legend and as on-screen keys. The PAGE_ arguments matter to the
 # browser build only.
 function(pelto_add_program name)
-  cmake_parse_arguments(ARG "" "PAGE_TITLE;PAGE_TEXT" "SOURCES;ASSETS;PAGE_KEYS" ${ARGN})
+  cmake_parse_arguments(PARSE_ARGV 1 ARG "" "PAGE_TITLE;PAGE_TEXT" "SOURCES;ASSETS;PAGE_KEYS")
   if(NOT ARG_SOURCES)
     message(FATAL_ERROR "pelto_add_program(${name}): no SOURCES")
   endif()

@@ -9,10 +9,18 @@
 # (time, frames, keys, stats) and shows failures in the same message panel.
 set_property(GLOBAL PROPERTY PELTO_WEB_DIR ${CMAKE_CURRENT_LIST_DIR})
 
+# pelto_page_text(OUT text): the text as HTML shows it.
+function(pelto_page_text out text)
+  string(REPLACE "&" "&amp;" text "${text}")
+  string(REPLACE "<" "&lt;" text "${text}")
+  string(REPLACE ">" "&gt;" text "${text}")
+  set(${out} "${text}" PARENT_SCOPE)
+endfunction()
+
 # pelto_add_program_page(NAME SOURCES ... [ASSETS ...] PAGE_TITLE text
 #                        PAGE_TEXT text PAGE_KEYS "key:what it does"...)
 function(pelto_add_program_page name)
-  cmake_parse_arguments(ARG "" "PAGE_TITLE;PAGE_TEXT" "SOURCES;ASSETS;PAGE_KEYS" ${ARGN})
+  cmake_parse_arguments(PARSE_ARGV 1 ARG "" "PAGE_TITLE;PAGE_TEXT" "SOURCES;ASSETS;PAGE_KEYS")
   get_property(web GLOBAL PROPERTY PELTO_WEB_DIR)
   get_property(link_options GLOBAL PROPERTY PELTO_WASM_LINK_OPTIONS)
   # Each key a program may read: its label, its spoken name, its pad.
@@ -49,6 +57,7 @@ function(pelto_add_program_page name)
     if(PAGE_LEGEND)
       string(APPEND PAGE_LEGEND " · ")
     endif()
+    pelto_page_text(action "${action}")
     string(APPEND PAGE_LEGEND "<kbd>${label}</kbd> ${action}")
     set(button "<button type=\"button\" tabindex=\"-1\" data-key=\"${key}\" aria-label=\"${spoken}\">${label}</button>")
     if(pad STREQUAL "move")
@@ -58,8 +67,8 @@ function(pelto_add_program_page name)
     endif()
   endforeach()
   set(PAGE_NAME ${name})
-  set(PAGE_TITLE "${ARG_PAGE_TITLE}")
-  set(PAGE_TEXT "${ARG_PAGE_TEXT}")
+  pelto_page_text(PAGE_TITLE "${ARG_PAGE_TITLE}")
+  pelto_page_text(PAGE_TEXT "${ARG_PAGE_TEXT}")
   set(PAGE_DATA_PRELOAD "")
   if(ARG_ASSETS)
     set(PAGE_DATA_PRELOAD "<link rel=\"preload\" href=\"pelto.data\" as=\"fetch\" crossorigin>\n")
