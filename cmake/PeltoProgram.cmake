@@ -9,9 +9,10 @@
 #     a GUI program against the real headers and import libraries.
 #   - The browser (Emscripten): a page in a folder of its own,
 #     <build>/samples/NAME/ (web/program_page.cmake).
-# ASSETS are files the program opens by name in its working directory: on
-# Linux and Windows it runs where they are; in the browser they are packed
-# beside the page, in its working directory /. PAGE_TITLE and PAGE_TEXT head
+# ASSETS are files the program opens by name in its working directory (a
+# relative path is the calling folder's): on Linux and Windows it runs where
+# they are; in the browser they are packed beside the page, in its working
+# directory /. PAGE_TITLE and PAGE_TEXT head
 # the page; PAGE_KEYS are the keys the program reads (each of left right up
 # down a z space escape, with what it does there), which the page shows in
 # its legend and as on-screen keys. The PAGE_ arguments matter to the

@@ -107,12 +107,17 @@ function(pelto_add_program_page name)
   set_target_properties(${name} PROPERTIES OUTPUT_NAME pelto SUFFIX ".js"
     RUNTIME_OUTPUT_DIRECTORY ${folder}
     RULE_LAUNCH_LINK "${web}/asyncify_checked_link.sh")
+  # Each asset by its name, in the working directory /; a relative path is
+  # the calling folder's.
   set(preloads "")
+  set(assets "")
   foreach(asset ${ARG_ASSETS})
+    get_filename_component(asset ${asset} ABSOLUTE BASE_DIR ${CMAKE_CURRENT_SOURCE_DIR})
     get_filename_component(asset_name ${asset} NAME)
     list(APPEND preloads "SHELL:--preload-file ${asset}@/${asset_name}")
+    list(APPEND assets ${asset})
   endforeach()
   target_link_options(${name} PRIVATE ${link_options} -sASYNCIFY_ONLY=@${only}
     "SHELL:--pre-js ${web}/pre.js" ${preloads})
-  set_property(TARGET ${name} APPEND PROPERTY LINK_DEPENDS ${only} ${web}/pre.js ${ARG_ASSETS})
+  set_property(TARGET ${name} APPEND PROPERTY LINK_DEPENDS ${only} ${web}/pre.js ${assets})
 endfunction()
