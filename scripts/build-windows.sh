@@ -1,9 +1,9 @@
 #!/usr/bin/env bash
-# Cross-compiles the viewer for 64-bit Windows with mingw-w64 into
-# build-windows/ (or BUILD_DIR), warnings as errors, then checks that
-# pelto.exe imports the real Direct3D 9, D3DX and user32 entry points the
-# viewer calls. The program is built and linked here, not run. JOBS sets
-# the parallel jobs (default: all CPUs).
+# Cross-compiles the viewer and the samples (build-windows/samples/) for
+# 64-bit Windows with mingw-w64 into build-windows/ (or BUILD_DIR), warnings
+# as errors, then checks that pelto.exe imports the real Direct3D 9, D3DX
+# and user32 entry points the viewer calls. The programs are built and
+# linked here, not run. JOBS sets the parallel jobs (default: all CPUs).
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 build=${BUILD_DIR:-$root/build-windows}

@@ -4,6 +4,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <ostream>
@@ -115,6 +116,65 @@ TEST_F(CompareFramesCommandTest, ExitCodeFollowsTheFractionWithinTolerance) {
   EXPECT_EQ(Run(a + " " + (dir_ / "missing.png").string()), 2);
   EXPECT_EQ(Run(a), 2);
   EXPECT_EQ(Run(a + " " + b + " --tolerance x"), 2);
+}
+
+// Runs a tool's command line; its stdout goes to *out.
+int RunTool(const std::string& command, std::string* out) {
+  FILE* pipe = popen((command + " 2>/dev/null").c_str(), "r");
+  if (pipe == nullptr) return -1;
+  char buffer[512];
+  out->clear();
+  while (std::fgets(buffer, sizeof buffer, pipe) != nullptr) *out += buffer;
+  const int status = pclose(pipe);
+  return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+RgbImage WithPixelsOff(RgbImage image, int pixels) {
+  for (int p = 0; p < pixels; ++p) image.rgb[static_cast<std::size_t>(3 * p)] += 50;
+  return image;
+}
+
+TEST_F(CompareFramesCommandTest, BestMatchNamesTheClosestCandidateAndJudgesIt) {
+  const RgbImage grey = Filled(10, 10, 100);
+  const std::string a = Write("a.png", grey);
+  const std::string far = Write("far.png", Filled(10, 10, 140));             // none within
+  const std::string near = Write("near.png", WithPixelsOff(grey, 5));        // 95% within
+  const std::string nearest = Write("nearest.png", WithPixelsOff(grey, 1));  // 99% within
+  const std::string tool = PELTO_BEST_MATCH_PATH;
+  std::string out;
+  EXPECT_EQ(RunTool(tool + " " + a + " " + far + " " + nearest + " " + near, &out), 0);
+  EXPECT_NE(out.find("best: " + nearest + "  within 8/255: 0.99000"), std::string::npos) << out;
+  EXPECT_EQ(RunTool(tool + " " + a + " " + far + " " + near, &out), 1);
+  EXPECT_NE(out.find("best: " + near + "  within 8/255: 0.95000"), std::string::npos) << out;
+  EXPECT_EQ(RunTool(tool + " " + a + " " + near + " --min-fraction 0.95", &out), 0);
+  EXPECT_EQ(RunTool(tool + " " + a + " " + near + " " + Write("small.png", Filled(8, 8, 0)), &out),
+            2);
+  EXPECT_EQ(RunTool(tool + " " + a, &out), 2);
+}
+
+TEST_F(CompareFramesCommandTest, SideBySidePutsThePicturesLeftToRightWithAWhiteGap) {
+  RgbImage red{4, 3, {}};
+  for (int p = 0; p < 4 * 3; ++p) red.rgb.insert(red.rgb.end(), {200, 0, 0});
+  RgbImage blue{2, 5, {}};
+  for (int p = 0; p < 2 * 5; ++p) blue.rgb.insert(blue.rgb.end(), {0, 0, 200});
+  const std::string out_path = (dir_ / "both.png").string();
+  std::string out;
+  ASSERT_EQ(RunTool(std::string(PELTO_SIDE_BY_SIDE_PATH) + " " + out_path + " " +
+                        Write("red.png", red) + " " + Write("blue.png", blue),
+                    &out),
+            0);
+  std::string error;
+  const auto both = test::ReadPng(out_path, &error);
+  ASSERT_TRUE(both.has_value()) << error;
+  EXPECT_EQ(both->width, 4 + 8 + 2);
+  EXPECT_EQ(both->height, 5);
+  using Pixel = RgbImage::Pixel;
+  EXPECT_EQ(both->At(3, 2), (Pixel{200, 0, 0}));
+  EXPECT_EQ(both->At(3, 3), (Pixel{255, 255, 255}));  // below the shorter picture
+  EXPECT_EQ(both->At(4, 0), (Pixel{255, 255, 255}));  // the gap
+  EXPECT_EQ(both->At(11, 4), (Pixel{255, 255, 255}));
+  EXPECT_EQ(both->At(12, 0), (Pixel{0, 0, 200}));
+  EXPECT_EQ(both->At(13, 4), (Pixel{0, 0, 200}));
 }
 
 }  // namespace

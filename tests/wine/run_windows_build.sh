@@ -48,43 +48,19 @@ if [[ -n ${WINE_FRAMES_DIR:-} ]]; then
 else
   where="set WINE_FRAMES_DIR to keep the pictures"
 fi
-export WINEPREFIX=$work/prefix
-export WINEDEBUG=-all,err+module  # quiet, but a DLL that fails to load is named
-export WINEDLLOVERRIDES="mscoree,mshtml="  # no Mono or Gecko installer
-unset WAYLAND_DISPLAY
-xvfb=""
 viewer=""
+# shellcheck source=tests/wine/wine_session.sh
+source "$root/tests/wine/wine_session.sh"
 cleanup() {
   if [[ -n $viewer ]]; then kill "$viewer" 2>/dev/null || true; fi
-  wineserver -k 2>/dev/null || true
-  if [[ -n $xvfb ]]; then kill "$xvfb" 2>/dev/null || true; fi
+  wine_session_stop
   wait 2>/dev/null || true
   rm -rf "$work"
 }
 trap cleanup EXIT
 
 echo "run_windows_build: making a Wine prefix"
-(unset DISPLAY && wineboot -i) >"$work/wineboot.log" 2>&1 ||
-  { cat "$work/wineboot.log" >&2; fail "wineboot -i failed"; }
-# Frame metrics that make Wine's 640 x 480 window leave a 624 x 441 client
-# area, the size of the Linux build's headless back buffer.
-metrics='HKCU\Control Panel\Desktop\WindowMetrics'
-wine reg add "$metrics" /v BorderWidth /t REG_SZ /d 5 /f >/dev/null 2>&1 || fail "wine reg add failed"
-wine reg add "$metrics" /v CaptionHeight /t REG_SZ /d 22 /f >/dev/null 2>&1 || fail "wine reg add failed"
-wineserver -w  # the registry is written when the server ends
-
-# A private X server: -displayfd makes it pick a free display and report it.
-Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$work/display" >"$work/xvfb.log" 2>&1 &
-xvfb=$!
-for _ in $(seq 1 100); do
-  [[ -s $work/display ]] && break
-  kill -0 "$xvfb" 2>/dev/null || { cat "$work/xvfb.log" >&2; fail "Xvfb did not start"; }
-  sleep 0.1
-done
-number=$(tr -dc 0-9 <"$work/display")
-[[ -n $number ]] || fail "Xvfb reported no display number"
-export DISPLAY=:$number
-xdpyinfo >/dev/null 2>&1 || fail "Xvfb $DISPLAY does not answer"
+wine_session_start "$work"
 
 # The Windows program seeds its map from the real clock: one of the seconds
 # between the launch and the first picture is its map.
