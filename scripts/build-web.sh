@@ -57,7 +57,13 @@ unpack libpng1.6 "$third_party/libpng"
 prefix=$third_party/install
 mkdir -p "$prefix/include" "$prefix/lib"
 
-# zlib and libpng, each as one static library of their C files.
+# zlib and libpng, each as one static library of their C files, compiled
+# for size as the program is (they decode two small pictures at start-up);
+# rebuilt when these flags change.
+c_flags="-Os"
+if ! cmp -s <(echo "$c_flags") "$third_party/c_flags.built" 2>/dev/null; then
+  rm -f "$prefix/lib/libz.a" "$prefix/lib/libpng16.a"
+fi
 build_static() {
   local name=$1 src=$2 flags=$3
   shift 3
@@ -65,7 +71,7 @@ build_static() {
   mkdir -p "$third_party/obj-$name"
   for file in "$@"; do
     local object=$third_party/obj-$name/${file%.c}.o
-    emcc -O2 $flags -I"$src" -I"$prefix/include" -c "$src/$file" -o "$object"
+    emcc $c_flags $flags -I"$src" -I"$prefix/include" -c "$src/$file" -o "$object"
     objects+=("$object")
   done
   rm -f "$prefix/lib/lib$name.a"
@@ -93,6 +99,7 @@ if [[ ! -f $prefix/lib/libpng16.a ]] || ! cmp -s "$png_config" "$third_party/png
   cp "$png/png.h" "$png/pngconf.h" "$png/pnglibconf.h" "$prefix/include/"
   cp "$png_config" "$third_party/pnglibconf.dfa.built"
 fi
+echo "$c_flags" >"$third_party/c_flags.built"
 
 echo "Building the page" >&2
 emcmake cmake -S "$root" -B "$out" -G Ninja -DCMAKE_BUILD_TYPE=Release \

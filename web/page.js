@@ -15,7 +15,7 @@
   var kFiles = [kWasm, kData];
   // The sizes as served, written in by the site's build (web/make_site.py).
   var kProgramBytes = (+'@size:pelto.wasm@') + (+'@size:pelto.data@');
-  var kTitle = 'Pelto D3D test';
+  var kTitle = document.title;  // the page's own name, with the state after it
   var kStateWords = { loading: 'loading', running: 'running', ended: 'ended', failed: 'error' };
   var kSaid = { loading: 'Loading the viewer.', running: 'The viewer is running.',
                 ended: 'The run has ended.' };
