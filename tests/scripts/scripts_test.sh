@@ -123,6 +123,8 @@ touch "$web_out/third_party/zlib_1.dsc" "$web_out/third_party/libpng1.6_1.dsc" \
 mkdir -p "$jobs_tree/web"
 cp "$src/web/pnglibconf.dfa" "$jobs_tree/web/"
 cp "$src/web/pnglibconf.dfa" "$web_out/third_party/pnglibconf.dfa.built"
+# ... with the C flags the script builds them with.
+sed -n 's/^c_flags="\(.*\)"$/\1/p' "$src/scripts/build-web.sh" >"$web_out/third_party/c_flags.built"
 mkdir -p "$work/jobs-build"
 # jobs_case NAME JOBS EXPECTED_CALL COMMAND...: COMMAND made EXPECTED_CALL
 jobs_case() {
