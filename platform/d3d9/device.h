@@ -17,7 +17,8 @@
 // the back buffer's colour storage, shows the frame and is where the run
 // reads it from.
 //
-// Drawn: every primitive type from D3DFVF_XYZ vertices (see fvf_layout.h),
+// Drawn: every primitive type from D3DFVF_XYZ and pre-transformed
+// D3DFVF_XYZRHW vertices (see fvf_layout.h),
 // from the caller's memory or from vertex and index buffers (stream 0),
 // lighting with up to eight directional, point or spot lights, vertex fog
 // and pixel (table) fog (from z under an affine projection, from w under any
@@ -166,7 +167,8 @@ class Device final : public ComObject<Device, IDirect3DDevice9> {
   HRESULT PrepareDraw(D3DPRIMITIVETYPE type, const FvfLayout& layout);
   BufferBindings& buffers();  // made on first use
   Program* ProgramFor(const FfpKey& key);
-  void ApplyFixedState();
+  // `pretransformed`: the vertices carry their depth as stored (D3DFVF_XYZRHW).
+  void ApplyFixedState(bool pretransformed);
   void ApplySampler();
   // Announces, once each, the stored states this draw meets but does not draw.
   void CheckUndrawnState(const FfpKey& key, D3DPRIMITIVETYPE type, bool textured);

@@ -199,7 +199,7 @@ HRESULT Device::PrepareDraw(D3DPRIMITIVETYPE type, const FvfLayout& layout) {
     program->last = uniforms;
     program->uploaded = true;
   }
-  ApplyFixedState();
+  ApplyFixedState(layout.pretransformed);
   if (texture != nullptr) {
     ApplySampler();
     cache.BindTexture2D(texture->Prepare());
@@ -280,7 +280,7 @@ void Device::FinishStartedProgram(Program* program) {
   }
 }
 
-void Device::ApplyFixedState() {
+void Device::ApplyFixedState(bool pretransformed) {
   gl::GlStateCache& cache = context_->cache();
   const auto& r = state_.render;
 
@@ -335,7 +335,12 @@ void Device::ApplyFixedState() {
   const D3DVIEWPORT9& v = state_.viewport;
   const gl::RectI rect{static_cast<GLint>(v.X), static_cast<GLint>(v.Y),
                        static_cast<GLsizei>(v.Width), static_cast<GLsizei>(v.Height)};
-  cache.SetViewport(rect, v.MinZ, v.MaxZ);
+  // A transformed vertex's z is the depth written, not scaled into MinZ..MaxZ.
+  if (pretransformed) {
+    cache.SetViewport(rect, 0.0f, 1.0f);
+  } else {
+    cache.SetViewport(rect, v.MinZ, v.MaxZ);
+  }
   // Direct3D draws nothing outside the viewport; GL's clipping alone would
   // let the half-pixel shift spill one column and row past it.
   cache.SetScissor(rect);

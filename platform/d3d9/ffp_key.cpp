@@ -59,7 +59,9 @@ FfpKey MakeFfpKey(const DeviceState& state, const FvfLayout& layout, StageTextur
   FfpKey key;
   key.inputs = AttributesOf(layout, state.stage[0][D3DTSS_TEXCOORDINDEX] & 0xFFFFu);
 
-  key.lighting = r[D3DRS_LIGHTING] != FALSE;
+  key.pretransformed = layout.pretransformed;
+  // Transformed vertices are lit already: their colours are drawn as given.
+  key.lighting = r[D3DRS_LIGHTING] != FALSE && !key.pretransformed;
   key.specular = r[D3DRS_SPECULARENABLE] != FALSE;
   if (key.lighting) {
     for (const auto& [index, slot] : state.lights) {
@@ -84,7 +86,9 @@ FfpKey MakeFfpKey(const DeviceState& state, const FvfLayout& layout, StageTextur
       key.fog_mode = static_cast<std::uint8_t>(r[D3DRS_FOGTABLEMODE]);
       const D3DMATRIX& p = state.projection;
       key.fog_from_z = p._14 == 0.0f && p._24 == 0.0f && p._34 == 0.0f && p._44 == 1.0f;
-    } else if (ValidFogMode(r[D3DRS_FOGVERTEXMODE])) {
+    } else if (ValidFogMode(r[D3DRS_FOGVERTEXMODE]) && !key.pretransformed) {
+      // (Vertex fog is not computed for transformed vertices: their specular
+      // alpha, below, is the fog amount.)
       key.fog = FogKind::kVertex;
       key.fog_mode = static_cast<std::uint8_t>(r[D3DRS_FOGVERTEXMODE]);
       key.range_fog = r[D3DRS_RANGEFOGENABLE] != FALSE;
@@ -123,13 +127,14 @@ std::string KeyString(const FfpKey& key) {
   std::string lights;
   for (int i = 0; i < key.light_count; ++i) lights += static_cast<char>('0' + key.light_types[i]);
   char text[256];
-  std::snprintf(text, sizeof text,
-                "in=%s lit=%d[%s] specular=%d lv=%d norm=%d src=%d%d%d%d fog=%d/%d/%d/%d flat=%d",
-                inputs.c_str(), key.lighting, lights.c_str(), key.specular, key.local_viewer,
-                key.normalize_normals, static_cast<int>(key.diffuse_source),
-                static_cast<int>(key.ambient_source), static_cast<int>(key.specular_source),
-                static_cast<int>(key.emissive_source), static_cast<int>(key.fog), key.fog_mode,
-                key.range_fog, key.fog_from_z, key.flat_shading);
+  std::snprintf(
+      text, sizeof text,
+      "in=%s rhw=%d lit=%d[%s] specular=%d lv=%d norm=%d src=%d%d%d%d fog=%d/%d/%d/%d flat=%d",
+      inputs.c_str(), key.pretransformed, key.lighting, lights.c_str(), key.specular,
+      key.local_viewer, key.normalize_normals, static_cast<int>(key.diffuse_source),
+      static_cast<int>(key.ambient_source), static_cast<int>(key.specular_source),
+      static_cast<int>(key.emissive_source), static_cast<int>(key.fog), key.fog_mode, key.range_fog,
+      key.fog_from_z, key.flat_shading);
   std::string out = text;
   for (const StageKey& stage : key.stages) {
     std::snprintf(text, sizeof text, " tex=%d op=%d(%d,%d)/%d(%d,%d)", stage.texture,

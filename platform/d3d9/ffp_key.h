@@ -28,6 +28,9 @@ enum class FogKind : std::uint8_t {
 struct FfpKey {
   // Vertex inputs: Bit(a) for each attribute the vertex carries.
   std::uint8_t inputs = Bit(Attribute::kPosition);
+  // The position is in screen space already (D3DFVF_XYZRHW): no transforms,
+  // no lighting, no vertex fog.
+  bool pretransformed = false;
 
   // Lighting.
   bool lighting = false;

@@ -28,6 +28,7 @@ enum class Attribute : std::uint8_t { kPosition, kNormal, kDiffuse, kSpecular, k
 
 // How an attribute's bytes are read.
 enum class AttributeFormat : std::uint8_t {
+  kPosition,  // three floats, or four (x, y, z, rhw) for a pre-transformed vertex
   kFloat3,    // three floats
   kColor,     // a D3DCOLOR, 0xAARRGGBB
   kTexcoord,  // one or two floats of the stage's coordinate set (further ones unused)
@@ -41,7 +42,7 @@ struct AttributeInfo {
 };
 
 inline constexpr std::array kAttributes = {
-    AttributeInfo{Attribute::kPosition, "a_position", "vec3", AttributeFormat::kFloat3},
+    AttributeInfo{Attribute::kPosition, "a_position", "vec4", AttributeFormat::kPosition},
     AttributeInfo{Attribute::kNormal, "a_normal", "vec3", AttributeFormat::kFloat3},
     AttributeInfo{Attribute::kDiffuse, "a_diffuse", "vec4", AttributeFormat::kColor},
     AttributeInfo{Attribute::kSpecular, "a_specular", "vec4", AttributeFormat::kColor},
@@ -93,7 +94,7 @@ enum class Uniform : std::uint8_t {
   kAmbientAndPower,  // rgb global ambient, w specular power
   kFogColorAndDensity,
   kFogRange,       // x start, y end, z 1 / (end - start)
-  kPixelOffset,    // x 1 / viewport width, y 1 / viewport height
+  kPixelOffset,    // x 1 / viewport width, y 1 / viewport height, z its X, w its Y
   kAlphaRef,       // x 0..255
   kTextureFactor,  // D3DRS_TEXTUREFACTOR
   kStageConstant,  // each drawn stage's D3DTSS_CONSTANT

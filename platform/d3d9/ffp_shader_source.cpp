@@ -170,6 +170,25 @@ std::string Arg(const FfpKey& key, std::size_t stage, int selector) {
   return value;
 }
 
+// The GL clip position of a pre-transformed vertex: x, y in pixels of the
+// render target (centres on whole numbers), z the depth as stored, rhw 1/w.
+// GL's window coordinates put centres on halves, and its viewport is the
+// Direct3D one: x and y are taken relative to it, half a pixel on. Rows are
+// stored from the top, so y needs no flip. Multiplying by w = 1 / rhw makes
+// GL interpolate the colours and coordinates for perspective and gives the
+// pixel fog its w. An rhw that is not positive and finite (NaN fails every
+// comparison) is drawn as 1, without perspective.
+std::string PretransformedClip() {
+  const std::string viewport = U(Uniform::kPixelOffset);
+  std::string s = Cat("  float rhw = ", A(Attribute::kPosition), ".w;\n");
+  s += "  float w = rhw > 0.0 && rhw <= 3.4e38 ? 1.0 / max(rhw, 1.0e-30) : 1.0;\n";
+  s += Cat("  vec2 ndc = (", A(Attribute::kPosition), ".xy + 0.5 - ", viewport, ".zw) * 2.0 * ",
+           viewport, ".xy - 1.0;\n");
+  s += "  vec4 eye = vec4(0.0, 0.0, 0.0, 1.0);  // there is no eye space\n";
+  s += Cat("  vec4 clip = vec4(ndc * w, (2.0 * ", A(Attribute::kPosition), ".z - 1.0) * w, w);\n");
+  return s;
+}
+
 bool OpSupported(int op) { return op >= D3DTOP_DISABLE && op <= kLastSupportedOp; }
 
 // One operation on arguments a and b (already swizzled to .rgb or .a).
@@ -234,9 +253,13 @@ std::string FfpVertexShader(const FfpKey& key, const gl::GlDialect& dialect) {
   s += "out vec2 v_texcoord;\n";
   s += "out float v_fog;\n";
   s += "void main() {\n";
-  s += Cat("  vec4 eye = ", Matrix(Uniform::kWorldView), " * vec4(", A(Attribute::kPosition),
-           ", 1.0);\n");
-  s += Cat("  vec4 clip = ", Matrix(Uniform::kProjection), " * eye;\n");
+  if (key.pretransformed) {
+    s += PretransformedClip();
+  } else {
+    s += Cat("  vec4 eye = ", Matrix(Uniform::kWorldView), " * vec4(", A(Attribute::kPosition),
+             ".xyz, 1.0);\n");
+    s += Cat("  vec4 clip = ", Matrix(Uniform::kProjection), " * eye;\n");
+  }
   // Where the dialect has no BGRA attribute size, vertex colours arrive in
   // memory order (B, G, R, A) and are swapped here.
   const char* const bgra = dialect.shader_swaps_colors ? ".bgra" : "";
@@ -298,11 +321,15 @@ std::string FfpVertexShader(const FfpKey& key, const gl::GlDialect& dialect) {
       s += "  v_fog = 1.0;\n";
       break;
   }
-  // Direct3D screen space to GL window space: half a pixel right and down,
-  // y flipped so that row 0 comes first in memory, z from 0..w to -w..w.
-  s += Cat("  gl_Position = vec4(clip.x + clip.w * ", U(Uniform::kPixelOffset), ".x,\n");
-  s += Cat("                     clip.w * ", U(Uniform::kPixelOffset), ".y - clip.y,\n");
-  s += "                     2.0 * clip.z - clip.w, clip.w);\n";
+  if (key.pretransformed) {
+    s += "  gl_Position = clip;\n";
+  } else {
+    // Direct3D screen space to GL window space: half a pixel right and down,
+    // y flipped so that row 0 comes first in memory, z from 0..w to -w..w.
+    s += Cat("  gl_Position = vec4(clip.x + clip.w * ", U(Uniform::kPixelOffset), ".x,\n");
+    s += Cat("                     clip.w * ", U(Uniform::kPixelOffset), ".y - clip.y,\n");
+    s += "                     2.0 * clip.z - clip.w, clip.w);\n";
+  }
   s += "}\n";
   return s;
 }

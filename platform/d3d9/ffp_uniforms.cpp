@@ -116,7 +116,8 @@ FfpUniforms PackFfpUniforms(const DeviceState& state, const FfpKey& key) {
 
   const D3DVIEWPORT9& vp = state.viewport;
   Put(u, Uniform::kPixelOffset, vp.Width > 0 ? 1.0f / static_cast<float>(vp.Width) : 0.0f,
-      vp.Height > 0 ? 1.0f / static_cast<float>(vp.Height) : 0.0f, 0.0f, 0.0f);
+      vp.Height > 0 ? 1.0f / static_cast<float>(vp.Height) : 0.0f, static_cast<float>(vp.X),
+      static_cast<float>(vp.Y));
   Put(u, Uniform::kAlphaRef, static_cast<float>(r[D3DRS_ALPHAREF] & 0xFF), 0.0f, 0.0f, 0.0f);
   PutD3dColor(u, Slot(Uniform::kTextureFactor), r[D3DRS_TEXTUREFACTOR]);
   for (std::size_t i = 0; i < kDrawnStages; ++i) {

@@ -24,14 +24,23 @@ bool ParseFvf(DWORD fvf, FvfLayout* layout, std::string* why) {
     *why = text;
     return false;
   }
-  if ((fvf & kPositionMask) != D3DFVF_XYZ) {
+  const DWORD position = fvf & kPositionMask;
+  if (position != D3DFVF_XYZ && position != D3DFVF_XYZRHW) {
     std::snprintf(text, sizeof text,
-                  "vertex format 0x%X: only untransformed D3DFVF_XYZ positions are drawn", fvf);
+                  "vertex format 0x%X: only D3DFVF_XYZ and D3DFVF_XYZRHW positions are drawn", fvf);
     *why = text;
     return false;
   }
   FvfLayout out;
-  UINT offset = 12;
+  out.pretransformed = position == D3DFVF_XYZRHW;
+  if (out.pretransformed && (fvf & D3DFVF_NORMAL)) {
+    std::snprintf(text, sizeof text,
+                  "vertex format 0x%X: a pre-transformed position (D3DFVF_XYZRHW) takes no normal",
+                  fvf);
+    *why = text;
+    return false;
+  }
+  UINT offset = out.pretransformed ? 16 : 12;
   if (fvf & D3DFVF_NORMAL) {
     out.normal = static_cast<int>(offset);
     offset += 12;

@@ -1,9 +1,10 @@
 // Where each element of a flexible-vertex-format vertex lies. Supported:
 // D3DFVF_XYZ positions with any of normal, point size (read past, unused),
 // diffuse, specular and up to eight texture coordinate sets of 1 to 4
-// floats. Not supported, and refused with a reason: pre-transformed
-// positions (XYZRHW), blend weights (XYZB1..5, XYZW), and a format without
-// a position.
+// floats, and pre-transformed D3DFVF_XYZRHW positions (x, y, z, 1/w) with
+// the same elements but a normal. Not supported, and refused with a reason:
+// blend weights (XYZB1..5, XYZW), a normal beside a pre-transformed
+// position (Direct3D does not allow it), and a format without a position.
 #ifndef PELTO_PLATFORM_D3D9_FVF_LAYOUT_H_
 #define PELTO_PLATFORM_D3D9_FVF_LAYOUT_H_
 
@@ -15,7 +16,9 @@
 namespace pelto::d3d9 {
 
 struct FvfLayout {
-  UINT size = 0;    // bytes of one vertex
+  UINT size = 0;  // bytes of one vertex
+  // D3DFVF_XYZRHW: the position is four floats in screen space, not three.
+  bool pretransformed = false;
   int normal = -1;  // byte offsets, -1 when absent
   int diffuse = -1;
   int specular = -1;

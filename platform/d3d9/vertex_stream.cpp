@@ -81,6 +81,10 @@ void PointVertexAttributes(const FvfLayout& layout, UINT stride, UINT texcoord_s
   for (const AttributeInfo& a : kAttributes) {
     const int offset = AttributeOffset(layout, a.id, texcoord_set);
     switch (a.format) {
+      case AttributeFormat::kPosition:
+        // A three-float position reads with w = 1.
+        point(Location(a.id), offset, layout.pretransformed ? 4 : 3, GL_FLOAT, false);
+        break;
       case AttributeFormat::kFloat3:
         point(Location(a.id), offset, 3, GL_FLOAT, false);
         break;

@@ -639,7 +639,7 @@ TEST_F(DrawTest, HostileInputIsRefusedOrDrawnWithoutHarm) {
   EXPECT_EQ(device_->DrawPrimitiveUP(static_cast<D3DPRIMITIVETYPE>(99), 2, quad.data(), 32),
             D3DERR_INVALIDCALL);
   // Formats the device cannot draw are refused, not drawn wrong.
-  device_->SetFVF(0x104);  // pre-transformed positions
+  device_->SetFVF(D3DFVF_XYZRHW | D3DFVF_NORMAL);  // a normal that cannot be used
   EXPECT_EQ(device_->DrawPrimitiveUP(D3DPT_TRIANGLELIST, 2, quad.data(), 32), D3DERR_INVALIDCALL);
   device_->SetFVF(kVertexFvf);
 

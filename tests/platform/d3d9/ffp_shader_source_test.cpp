@@ -36,10 +36,19 @@ TEST(FvfLayoutTest, PlacesEachElementAndRefusesWhatIsNotDrawn) {
   EXPECT_EQ(coloured.diffuse, 12);
   EXPECT_EQ(coloured.specular, 16);
   EXPECT_EQ(coloured.size, 20u);
+  const FvfLayout screen = Layout(D3DFVF_XYZRHW | D3DFVF_DIFFUSE | D3DFVF_SPECULAR | D3DFVF_TEX1);
+  EXPECT_TRUE(screen.pretransformed);
+  EXPECT_FALSE(viewer.pretransformed);
+  EXPECT_EQ(screen.diffuse, 16);  // after x, y, z and rhw
+  EXPECT_EQ(screen.specular, 20);
+  EXPECT_EQ(screen.texcoord[0], 24);
+  EXPECT_EQ(screen.size, 32u);
   FvfLayout layout;
   std::string why;
-  EXPECT_FALSE(ParseFvf(D3DFVF_XYZRHW | D3DFVF_TEX1, &layout, &why));
-  EXPECT_NE(why.find("D3DFVF_XYZ"), std::string::npos);
+  EXPECT_FALSE(ParseFvf(D3DFVF_XYZRHW | D3DFVF_NORMAL, &layout, &why));
+  EXPECT_NE(why.find("normal"), std::string::npos);
+  EXPECT_FALSE(ParseFvf(0x006, &layout, &why));  // XYZB1: blend weights
+  EXPECT_NE(why.find("D3DFVF_XYZRHW"), std::string::npos);
   EXPECT_FALSE(ParseFvf(0x100, &layout, &why));  // no position
 }
 
@@ -138,6 +147,7 @@ std::vector<FieldChange> EachFieldChanged(const FfpKey& base) {
     bool fragment;
   };
   const Scalar scalars[] = {
+      {"pretransformed", [](FfpKey* k) { k->pretransformed = true; }, true, false},
       {"lighting", [](FfpKey* k) { k->lighting = false; }, true, false},
       {"light_count", [](FfpKey* k) { k->light_count = 2; }, true, false},
       {"light_types", [](FfpKey* k) { k->light_types[0] = D3DLIGHT_POINT; }, true, false},
@@ -279,6 +289,16 @@ std::vector<FfpKey> EveryKindOfKey() {
   supplied.lighting = false;
   supplied.stages[0].texture = false;
   keys.push_back(supplied);
+  // Screen-space vertices, unlit, with each kind of fog they can have.
+  for (FogKind kind : {FogKind::kNone, FogKind::kSupplied, FogKind::kPixel}) {
+    FfpKey screen = supplied;
+    screen.pretransformed = true;
+    screen.Set(Attribute::kNormal, false);
+    screen.Set(Attribute::kDiffuse, true);
+    screen.stages[0].texture = true;
+    screen.fog = kind;
+    keys.push_back(screen);
+  }
 
   for (std::uint8_t func = D3DCMP_NEVER; func <= D3DCMP_ALWAYS; ++func) {
     FfpKey test = viewer;
