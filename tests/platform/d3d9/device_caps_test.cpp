@@ -56,6 +56,10 @@ const DrawnBy kDrawnBy[] = {
      D3DDEVCAPS_HWTRANSFORMANDLIGHT | D3DDEVCAPS_PUREDEVICE | D3DDEVCAPS_HWRASTERIZATION |
          D3DDEVCAPS_TEXTUREVIDEOMEMORY | D3DDEVCAPS_DRAWPRIMITIVES2 | D3DDEVCAPS_DRAWPRIMITIVES2EX,
      "CreationTest.TheBehaviourAndIntervalTheCapsOfferAreAccepted"},
+    {PELTO_FIELD(DevCaps), D3DDEVCAPS_DRAWPRIMTLVERTEX,
+     "PretransformedTest.ScreenQuadCoversThePixelsWhoseCentresItEncloses"},
+    {PELTO_FIELD(PrimitiveMiscCaps), D3DPMISCCAPS_CLIPTLVERTS,
+     "PretransformedTest.ViewportCutsWhatIsDrawnWithoutMovingIt"},
     {PELTO_FIELD(PrimitiveMiscCaps),
      D3DPMISCCAPS_CULLNONE | D3DPMISCCAPS_CULLCW | D3DPMISCCAPS_CULLCCW,
      "DrawTest.CullModeDropsTheWindingItNames"},
@@ -187,8 +191,8 @@ TEST(DeviceCapsTest, TheDeviceAndTheDirect3DObjectAnswerTheSameTable) {
       {"Caps", 0},
       {"Caps2", 0x60000000},
       {"PresentationIntervals", 0x00000001},
-      {"DevCaps", 0x0019A200},
-      {"PrimitiveMiscCaps", 0x000208F2},
+      {"DevCaps", 0x0019A600},
+      {"PrimitiveMiscCaps", 0x00020AF2},
 #ifdef PELTO_GL_ES
       {"RasterCaps", 0x00310190},
 #else
