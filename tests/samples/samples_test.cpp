@@ -55,7 +55,8 @@ INSTANTIATE_TEST_SUITE_P(
     Samples, EverySample,
     ::testing::Values(Sample{"triangle", {16, 24, 48}}, Sample{"turning_mesh", {24, 24, 32}},
                       Sample{"lights", {10, 10, 14}}, Sample{"textured_cube", {30, 34, 40}},
-                      Sample{"paint_mesh", {120, 160, 210}}, Sample{"camera", {150, 160, 175}}),
+                      Sample{"paint_mesh", {120, 160, 210}}, Sample{"camera", {150, 160, 175}},
+                      Sample{"hud", {20, 28, 40}}),
     [](const ::testing::TestParamInfo<Sample>& param_info) {
       return std::string(param_info.param.name);
     });
@@ -82,6 +83,37 @@ TEST(TurningMeshSample, TurnsOneStepAFrameAndComesRoundIn240Frames) {
   const RgbImage round = LastFrame("turning_mesh", {{"PELTO_FRAMES", "241"}});
   EXPECT_NE(first, second);
   EXPECT_EQ(first, round);
+}
+
+TEST(HudSample, DrawsItsScreenSpaceShapesWhereAndAsItGivesThem) {
+  // The 624 x 441 window. The bar's frame spans x 31.5..332.5 and y
+  // 394.5..411.5 (height - 46.5 .. - 29.5), opaque (30, 30, 30); its fill
+  // runs from x 33.5 to 33.5 + 0.7 * 297 = 241.4, green (40, 200, 60) on
+  // the left to yellow (230, 220, 40) on the right. The first life spans
+  // 15.5..35.5 both ways, (220, 40, 50) to (150, 20, 40).
+  const RgbImage frame = LastFrame("hud", {{"PELTO_FRAMES", "1"}});
+  ASSERT_EQ(frame.width, 624);
+  EXPECT_EQ(frame.At(300, 403), (RgbImage::Pixel{30, 30, 30}));
+  EXPECT_EQ(frame.At(332, 403), (RgbImage::Pixel{30, 30, 30}));
+  EXPECT_NE(frame.At(333, 403), (RgbImage::Pixel{30, 30, 30}));
+  // Fill pixel x lies (x - 33.5) / 207.9 of the way along.
+  auto fill = [&](int x, double left, double right) {
+    const double t = (x - 33.5) / 207.9;
+    return left + (right - left) * t;
+  };
+  for (int x : {34, 137, 241}) {
+    SCOPED_TRACE(x);
+    const RgbImage::Pixel p = frame.At(x, 403);
+    EXPECT_NEAR(p.r, fill(x, 40, 230), 1.5);
+    EXPECT_NEAR(p.g, fill(x, 200, 220), 1.5);
+    EXPECT_NEAR(p.b, fill(x, 60, 40), 1.5);
+  }
+  EXPECT_EQ(frame.At(242, 403), (RgbImage::Pixel{30, 30, 30}));
+  const RgbImage::Pixel life = frame.At(16, 16);
+  EXPECT_NEAR(life.r, 220 - 70 * 0.5 / 20, 1.5);
+  EXPECT_NEAR(life.g, 40 - 20 * 0.5 / 20, 1.5);
+  EXPECT_NEAR(life.b, 50 - 10 * 0.5 / 20, 1.5);
+  EXPECT_EQ(frame.At(15, 16), (RgbImage::Pixel{20, 28, 40}));
 }
 
 TEST(CameraSample, FollowsTheKeyPressesAndSpaceGoesBackToTheStart) {
