@@ -30,6 +30,7 @@ const samples = [
   { name: 'paint_mesh', query: 'frames=1', keys: ['escape'] },
   { name: 'camera', query: `keys=${kCameraScript}&frames=14`,
     keys: ['left', 'right', 'up', 'down', 'a', 'z', 'space', 'escape'] },
+  { name: 'hud', query: 'frames=1', keys: ['escape'] },
 ];
 // The query's names are the settings' (query.js).
 const nativeEnv = (query) => query.split('&').map((part) => {
