@@ -175,6 +175,10 @@ void SetCameraAndLight(HWND window) {
   g_device->LightEnable(0, TRUE);
   g_device->SetRenderState(D3DRS_LIGHTING, TRUE);
   g_device->SetRenderState(D3DRS_AMBIENT, D3DCOLOR_XRGB(60, 60, 70));
+  // The pillar and the gold cube are scaled: their normals come out of the
+  // world matrix's inverse transpose longer than 1, and would light them
+  // too brightly unless normalized.
+  g_device->SetRenderState(D3DRS_NORMALIZENORMALS, TRUE);
   // Nothing is textured: colour and alpha are the lit vertices' own, so
   // the glass's alpha is its material's.
   g_device->SetTextureStageState(0, D3DTSS_COLOROP, D3DTOP_SELECTARG1);
