@@ -88,12 +88,12 @@ Device::~Device() {
       CheckStartedPrograms(true);  // a failure is reported, even on the run's first frame
     }
     if (uniform_buffer_ != 0) GL_CALL(glDeleteBuffers(1, &uniform_buffer_));
-    for (auto& entry : programs_) {
-      if (entry.second->name != 0) {
-        context_->cache().ForgetProgram(entry.second->name);
-        GL_CALL(glDeleteProgram(entry.second->name));
+    programs_.ForEach([&](const std::unique_ptr<Program>& program) {
+      if (program->name != 0) {
+        context_->cache().ForgetProgram(program->name);
+        GL_CALL(glDeleteProgram(program->name));
       }
-    }
+    });
     if (sampler_ != 0) GL_CALL(glDeleteSamplers(1, &sampler_));
     if (depth_buffer_ != 0) GL_CALL(glDeleteRenderbuffers(1, &depth_buffer_));
   }

@@ -58,6 +58,7 @@
 #include "d3d9/device_state.h"
 #include "d3d9/ffp_key.h"
 #include "d3d9/ffp_uniforms.h"
+#include "d3d9/program_cache.h"
 #include "present/presenter.h"
 #include "gl/gl_api.h"
 #include "gl/gl_context.h"
@@ -142,6 +143,12 @@ class Device final : public ComObject<Device, IDirect3DDevice9> {
   // Vertex uploads so far (the rest is reused from earlier draws).
   std::uint64_t vertex_uploads() const { return stream_ ? stream_->uploads() : 0; }
 
+  // The fixed-function programs built so far (rebuilt ones included) and
+  // those held now, at most kHeldPrograms.
+  static constexpr std::size_t kHeldPrograms = 64;
+  std::uint64_t programs_built() const { return programs_.added(); }
+  std::size_t programs_held() const { return programs_.size(); }
+
  private:
   struct Program {
     GLuint name = 0;
@@ -181,6 +188,8 @@ class Device final : public ComObject<Device, IDirect3DDevice9> {
   // sends a fence after the ones started since.
   void CheckStartedPrograms(bool wait);
   void FinishStartedProgram(Program* program);
+  // Deletes a program the cache let go of.
+  void DeleteProgram(std::unique_ptr<Program> program);
   void WarnOnce(const std::string& message);
   // The frame being drawn is one nobody will see.
   bool DrawsNothing() const { return skip_drawing_ && IsIconic(params_.hDeviceWindow); }
@@ -214,7 +223,7 @@ class Device final : public ComObject<Device, IDirect3DDevice9> {
   std::array<DWORD, kSamplerStateCount> sampler_applied_{};
   bool sampler_known_ = false;
   std::unique_ptr<VertexStream> stream_;
-  std::vector<std::pair<FfpKey, std::unique_ptr<Program>>> programs_;
+  ProgramCache<FfpKey, std::unique_ptr<Program>> programs_{kHeldPrograms};
   // Where the dialect keeps uniforms in a block: the programs' uniforms,
   // read from binding 0, and what it holds.
   GLuint uniform_buffer_ = 0;

@@ -208,8 +208,8 @@ HRESULT Device::PrepareDraw(D3DPRIMITIVETYPE type, const FvfLayout& layout) {
 }
 
 Device::Program* Device::ProgramFor(const FfpKey& key) {
-  for (auto& entry : programs_) {
-    if (entry.first == key) return entry.second->name != 0 ? entry.second.get() : nullptr;
+  if (std::unique_ptr<Program>* held = programs_.Find(key)) {
+    return (*held)->name != 0 ? held->get() : nullptr;
   }
   auto program = std::make_unique<Program>();
   const std::string vertex = FfpVertexShader(key, gl::kDialect);
@@ -237,8 +237,24 @@ Device::Program* Device::ProgramFor(const FfpKey& key) {
                    KeyString(key).c_str());
     }
   }
-  programs_.emplace_back(key, std::move(program));  // a failure is remembered, not retried
-  return programs_.back().second->name != 0 ? programs_.back().second.get() : nullptr;
+  // A failure is remembered, not retried, while the cache holds it.
+  std::unique_ptr<Program> evicted;
+  bool did_evict = false;
+  Program* held = programs_.Add(key, std::move(program), &evicted, &did_evict)->get();
+  if (did_evict) DeleteProgram(std::move(evicted));
+  return held->name != 0 ? held : nullptr;
+}
+
+void Device::DeleteProgram(std::unique_ptr<Program> program) {
+  // One whose status nobody asked yet still has its shaders.
+  std::erase(started_, program.get());
+  std::erase(before_fence_, program.get());
+  if (program->started.vertex != 0) GL_CALL(glDeleteShader(program->started.vertex));
+  if (program->started.fragment != 0) GL_CALL(glDeleteShader(program->started.fragment));
+  if (program->name != 0) {
+    context_->cache().ForgetProgram(program->name);
+    GL_CALL(glDeleteProgram(program->name));
+  }
 }
 
 void Device::UploadUniformBlock(const FfpUniforms& uniforms) {
@@ -272,12 +288,12 @@ void Device::FinishStartedProgram(Program* program) {
   if (gl::FinishProgram(&program->started) != gl::ProgramCheck::kFailed) return;
   context_->cache().ForgetProgram(name);
   program->name = 0;  // later draws in this state fail, as a failed build's do
-  for (const auto& entry : programs_) {
-    if (entry.second.get() == program) {
+  programs_.ForEach([&](const std::unique_ptr<Program>& held) {
+    if (held.get() == program) {
       std::fprintf(stderr, "pelto: drawing with state %s is not possible\n",
-                   KeyString(entry.first).c_str());
+                   KeyString(*programs_.KeyOf(&held)).c_str());
     }
-  }
+  });
 }
 
 void Device::ApplyFixedState(bool pretransformed) {

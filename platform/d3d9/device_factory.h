@@ -6,6 +6,7 @@
 
 #include <d3d9.h>
 
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <vector>
@@ -37,6 +38,16 @@ bool ReadBackBufferRgb(IDirect3DDevice9* device, std::vector<std::uint8_t>* rgb,
 // Vertex uploads the device has made (draws whose bytes matched an earlier
 // copy make none); 0 for any other device.
 std::uint64_t DeviceVertexUploads(IDirect3DDevice9* device);
+
+// The device's fixed-function programs: built so far (a program let go of
+// and needed again is built again) and held now, at most `limit`; all 0 for
+// any other device.
+struct DevicePrograms {
+  std::uint64_t built = 0;
+  std::size_t held = 0;
+  std::size_t limit = 0;
+};
+DevicePrograms DeviceProgramCounts(IDirect3DDevice9* device);
 
 // GL calls made by the platform so far.
 std::uint64_t GlCallCount();

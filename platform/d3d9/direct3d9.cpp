@@ -265,6 +265,12 @@ std::uint64_t DeviceVertexUploads(IDirect3DDevice9* device) {
   return ours != nullptr ? ours->vertex_uploads() : 0;
 }
 
+DevicePrograms DeviceProgramCounts(IDirect3DDevice9* device) {
+  auto* ours = dynamic_cast<d3d9::Device*>(device);
+  if (ours == nullptr) return {};
+  return {ours->programs_built(), ours->programs_held(), d3d9::Device::kHeldPrograms};
+}
+
 std::uint64_t GlCallCount() { return gl::CallCount(); }
 
 }  // namespace pelto::platform

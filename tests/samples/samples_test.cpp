@@ -56,7 +56,8 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(Sample{"triangle", {16, 24, 48}}, Sample{"turning_mesh", {24, 24, 32}},
                       Sample{"lights", {10, 10, 14}}, Sample{"textured_cube", {30, 34, 40}},
                       Sample{"paint_mesh", {120, 160, 210}}, Sample{"camera", {150, 160, 175}},
-                      Sample{"hud", {20, 28, 40}}),
+                      Sample{"hud", {20, 28, 40}},
+                      Sample{"stencil_mirror", {14, 16, 24}}),
     [](const ::testing::TestParamInfo<Sample>& param_info) {
       return std::string(param_info.param.name);
     });
@@ -129,6 +130,31 @@ TEST(CameraSample, FollowsTheKeyPressesAndSpaceGoesBackToTheStart) {
   const RgbImage held = LastFrame("camera", {{"PELTO_KEYS", "left@2-20"}, {"PELTO_FRAMES", "22"}});
   const RgbImage pressed = LastFrame("camera", {{"PELTO_KEYS", "left@2"}, {"PELTO_FRAMES", "22"}});
   EXPECT_EQ(held, pressed);
+}
+
+TEST(StencilMirrorSample, ShowsTheReflectionInTheMirrorAndNowhereElse) {
+  // The red cube's front face, turned 0.5 rad about y, has the normal
+  // (-sin 0.5, 0, -cos 0.5) = (-0.479, 0, -0.878). The sun shines along
+  // (0.6, -1, 0.45) / 1.25, so the face gets N.L = 0.230 + 0.316 = 0.546;
+  // its mirror image, lit by the sun mirrored in the floor, gets the same.
+  // Lit red (0.85, 0.18, 0.15) under ambient (60, 60, 70) / 255 and a
+  // (0.85, 0.85, 0.8) sun: (0.594, 0.126, 0.107), or (152, 32, 27).
+  // The glass (0.55, 0.65, 0.8), facing up (N.L = 0.8): (0.503, 0.595,
+  // 0.732), blended with alpha 0.35 over the reflection:
+  // 0.35 * glass + 0.65 * red = (0.562, 0.290, 0.326), or (143, 74, 83).
+  const RgbImage frame = LastFrame("stencil_mirror", {{"PELTO_FRAMES", "2"}});
+  ASSERT_EQ(frame.width, 624);
+  const RgbImage::Pixel face = frame.At(230, 200);
+  EXPECT_NEAR(face.r, 152, 2);
+  EXPECT_NEAR(face.g, 32, 2);
+  EXPECT_NEAR(face.b, 27, 2);
+  const RgbImage::Pixel reflected = frame.At(230, 265);
+  EXPECT_NEAR(reflected.r, 143, 3);
+  EXPECT_NEAR(reflected.g, 74, 3);
+  EXPECT_NEAR(reflected.b, 83, 3);
+  // Below the mirror's front edge, where the gold cube's reflection would
+  // fall if the stencil did not stop it there, is the clear colour.
+  EXPECT_EQ(frame.At(355, 345), (RgbImage::Pixel{14, 16, 24}));
 }
 
 TEST(TexturedCubeSample, SaysSoAndEndsWithOneWhenTheFileIsMissing) {

@@ -53,6 +53,22 @@ export async function differingFraction(page, first, second) {
   }, first.toString('base64'), second.toString('base64'));
 }
 
+// The RGB of pixel (x, y), from the top left, of a frame (PNG bytes),
+// decoded in the page.
+export async function pixelAt(page, png, x, y) {
+  return page.evaluate(async (data, px, py) => {
+    const image = new Image();
+    image.src = `data:image/png;base64,${data}`;
+    await image.decode();
+    const canvas = document.createElement('canvas');
+    canvas.width = image.width;
+    canvas.height = image.height;
+    const context = canvas.getContext('2d');
+    context.drawImage(image, 0, 0);
+    return Array.from(context.getImageData(px, py, 1, 1).data.slice(0, 3));
+  }, png.toString('base64'), x, y);
+}
+
 // Saves the canvas as PATH.png with its size in PATH.size ("WxH").
 export async function saveCanvas(page, path) {
   const frame = await canvasFrame(page);

@@ -8,11 +8,13 @@
 // in the page. It checks on its own what needs no native frame: each run
 // ends with exit code 0 and the page says so; the page's on-screen keys
 // are the keys the sample reads; Esc pressed in the page ends a sample that
-// runs on (exit code 0).
+// runs on (exit code 0); where a sample names a pixel that must show its
+// clear colour (the stencil mirror: below the mirror's front edge, where the
+// reflection would fall if the stencil did not stop it), it does.
 import { mkdirSync, writeFileSync } from 'node:fs';
 import { join } from 'node:path';
 import { launchBrowser } from './launch_browser.mjs';
-import { saveCanvas, sleep, waitForExit, waitForFirstFrame } from './page_helpers.mjs';
+import { pixelAt, saveCanvas, sleep, waitForExit, waitForFirstFrame } from './page_helpers.mjs';
 
 const [baseUrl, outDir] = process.argv.slice(2);
 if (!baseUrl || !outDir) {
@@ -31,6 +33,11 @@ const samples = [
   { name: 'camera', query: `keys=${kCameraScript}&frames=14`,
     keys: ['left', 'right', 'up', 'down', 'a', 'z', 'space', 'escape'] },
   { name: 'hud', query: 'frames=1', keys: ['escape'] },
+  // (355, 345) of the 624x441 frame, as a point of the view: x from the
+  // centre in units of the height (the field of view is vertical), y as a
+  // fraction of the height.
+  { name: 'stencil_mirror', query: 'frames=2', keys: ['escape'],
+    clear: { at: [(355.5 - 312) / 441, 345.5 / 441], rgb: [14, 16, 24] } },
 ];
 // The query's names are the settings' (query.js).
 const nativeEnv = (query) => query.split('&').map((part) => {
@@ -69,6 +76,15 @@ try {
     check(keys.join(' ') === sample.keys.join(' '),
           `${sample.name}: on-screen keys "${keys.join(' ')}", not "${sample.keys.join(' ')}"`);
     const frame = await saveCanvas(page, join(outDir, sample.name));
+    if (sample.clear) {
+      const x = Math.floor(frame.width / 2 + sample.clear.at[0] * frame.height);
+      const y = Math.floor(sample.clear.at[1] * frame.height);
+      const rgb = await pixelAt(page, frame.png, x, y);
+      check(rgb.every((c, i) => Math.abs(c - sample.clear.rgb[i]) <= 2),
+            `${sample.name}: (${x}, ${y}) is ${rgb.join(',')}, not the clear colour ` +
+            `${sample.clear.rgb.join(',')}`);
+      console.log(`${sample.name}: (${x}, ${y}) of the canvas is ${rgb.join(',')}`);
+    }
     writeFileSync(join(outDir, `${sample.name}.env`), `${nativeEnv(sample.query)}\n`);
     console.log(`${sample.name}: ${frame.width}x${frame.height} canvas, exit code ${code}`);
     await page.close();

@@ -2,8 +2,8 @@
 # Runs each sample's Windows build (samples/, built by
 # scripts/build-windows.sh) under Wine, drawn by Wine's own Direct3D 9, and
 # checks its window against the same sample's Linux build, run headless:
-#   - a still sample (triangle, lights, textured_cube, paint_mesh, hud): the
-#     window against the Linux frame;
+#   - a still sample (triangle, lights, textured_cube, paint_mesh, hud,
+#     stencil_mirror): the window against the Linux frame;
 #   - turning_mesh, whose picture follows the frame count (one step a
 #     frame, a turn in 240 frames) and whose Windows frame count is not
 #     known: three captures, each against the 240 Linux frames of one turn;
@@ -52,6 +52,7 @@ samples=(
   "paint_mesh|pelto sample: paint mesh"
   "camera|pelto sample: camera"
   "hud|pelto sample: hud"
+  "stencil_mirror|pelto sample: stencil mirror"
 )
 
 for tool in wine wineboot wineserver Xvfb xdpyinfo xwininfo xdotool; do

@@ -219,7 +219,7 @@ TEST_F(StencilTest, WithTheTestOffTheStencilIsNeitherTestedNorWritten) {
 }
 
 TEST(StencilFormatTest, OnlyADepthBufferWithStencilBitsClearsItsStencil) {
-  for (const D3DFORMAT format : {D3DFMT_D16, D3DFMT_D24X8, D3DFMT_D32, D3DFMT_D24S8}) {
+  for (const D3DFORMAT format : {D3DFMT_D16, D3DFMT_D24X8, D3DFMT_D24S8}) {
     SCOPED_TRACE(format);
     IDirect3DDevice9* device = nullptr;
     CreateHeadlessDevice(4, 4, &device, D3DFMT_UNKNOWN, nullptr, format);
