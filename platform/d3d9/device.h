@@ -167,9 +167,10 @@ class Device final : public ComObject<Device, IDirect3DDevice9> {
   BufferBindings& buffers();  // made on first use
   Program* ProgramFor(const FfpKey& key);
   void ApplyFixedState();
-  void ApplySampler();
+  void ApplySampler(std::size_t stage);
   // Announces, once each, the stored states this draw meets but does not draw.
-  void CheckUndrawnState(const FfpKey& key, D3DPRIMITIVETYPE type, bool textured);
+  void CheckUndrawnState(const FfpKey& key, D3DPRIMITIVETYPE type);
+  void CheckUndrawnStage(const FfpKey& key, std::size_t stage);
   void CheckStateTheDialectCannotDraw(const FfpKey& key);  // what WebGL 2 draws otherwise
   // Where the dialect keeps uniforms in a block: uploads them when changed.
   void UploadUniformBlock(const FfpUniforms& uniforms);
@@ -208,9 +209,14 @@ class Device final : public ComObject<Device, IDirect3DDevice9> {
   std::unique_ptr<present::Presenter> presenter_;
   GLuint framebuffer_ = 0;  // the presenter's, for the frame being drawn
   GLuint depth_buffer_ = 0;
-  GLuint sampler_ = 0;
-  std::array<DWORD, kSamplerStateCount> sampler_applied_{};
-  bool sampler_known_ = false;
+  // One sampler object per drawn stage, at the stage's texture unit, and
+  // the sampler state each was last given.
+  struct AppliedSampler {
+    std::array<DWORD, kSamplerStateCount> state{};
+    bool known = false;
+  };
+  std::array<GLuint, kDrawnStages> samplers_{};
+  std::array<AppliedSampler, kDrawnStages> samplers_applied_{};
   std::unique_ptr<VertexStream> stream_;
   std::vector<std::pair<FfpKey, std::unique_ptr<Program>>> programs_;
   // Where the dialect keeps uniforms in a block: the programs' uniforms,
