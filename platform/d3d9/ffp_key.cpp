@@ -142,6 +142,17 @@ FfpKey MakeFfpKey(const DeviceState& state, const FvfLayout& layout,
       key.specular_source = MaterialSource::kMaterial;
     }
   }
+  // Generated coordinates read the viewer and the normals' normalisation,
+  // lit or not.
+  for (std::size_t i = 0; i < kDrawnStages && key.stages[i].color_op != D3DTOP_DISABLE; ++i) {
+    const TexcoordSource source = key.stages[i].source;
+    if (source == TexcoordSource::kCameraReflection || source == TexcoordSource::kSphereMap) {
+      key.local_viewer = r[D3DRS_LOCALVIEWER] != FALSE;
+    }
+    if (source == TexcoordSource::kCameraNormal) {
+      key.normalize_normals = r[D3DRS_NORMALIZENORMALS] != FALSE;
+    }
+  }
 
   if (r[D3DRS_FOGENABLE]) {
     if (ValidFogMode(r[D3DRS_FOGTABLEMODE])) {
