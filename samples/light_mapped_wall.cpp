@@ -48,14 +48,15 @@ HRESULT CreateDevice(HWND window) {
 
 // A size x size texture whose texel (x, y) is texel(x, y, size).
 HRESULT MakeTexture(UINT size, D3DCOLOR (*texel)(UINT, UINT, UINT), LPDIRECT3DTEXTURE9* out) {
-  if (FAILED(g_device->CreateTexture(size, size, 1, 0, D3DFMT_X8R8G8B8, D3DPOOL_MANAGED, out,
-                                     NULL))) {
+  if (FAILED(
+          g_device->CreateTexture(size, size, 1, 0, D3DFMT_X8R8G8B8, D3DPOOL_MANAGED, out, NULL))) {
     return E_FAIL;
   }
   D3DLOCKED_RECT locked;
   if (FAILED((*out)->LockRect(0, &locked, NULL, 0))) return E_FAIL;
   for (UINT y = 0; y < size; ++y) {
-    D3DCOLOR* row = reinterpret_cast<D3DCOLOR*>(static_cast<BYTE*>(locked.pBits) + y * locked.Pitch);
+    D3DCOLOR* row =
+        reinterpret_cast<D3DCOLOR*>(static_cast<BYTE*>(locked.pBits) + y * locked.Pitch);
     for (UINT x = 0; x < size; ++x) row[x] = texel(x, y, size);
   }
   (*out)->UnlockRect(0);
@@ -161,8 +162,7 @@ void DrawWall() {
 }
 
 void Render() {
-  g_device->Clear(0, NULL, D3DCLEAR_TARGET | D3DCLEAR_ZBUFFER, D3DCOLOR_XRGB(16, 18, 24), 1.0f,
-                  0);
+  g_device->Clear(0, NULL, D3DCLEAR_TARGET | D3DCLEAR_ZBUFFER, D3DCOLOR_XRGB(16, 18, 24), 1.0f, 0);
   if (SUCCEEDED(g_device->BeginScene())) {
     g_device->SetFVF(kWallVertexFvf);
     SetBrickStage();

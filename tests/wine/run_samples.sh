@@ -2,7 +2,8 @@
 # Runs each sample's Windows build (samples/, built by
 # scripts/build-windows.sh) under Wine, drawn by Wine's own Direct3D 9, and
 # checks its window against the same sample's Linux build, run headless:
-#   - a still sample (triangle, lights, textured_cube, paint_mesh): the
+#   - a still sample (triangle, lights, textured_cube, paint_mesh,
+#     light_mapped_wall): the
 #     window against the Linux frame;
 #   - turning_mesh, whose picture follows the frame count (one step a
 #     frame, a turn in 240 frames) and whose Windows frame count is not
@@ -51,6 +52,7 @@ samples=(
   "textured_cube|pelto sample: textured cube"
   "paint_mesh|pelto sample: paint mesh"
   "camera|pelto sample: camera"
+  "light_mapped_wall|pelto sample: light-mapped wall"
 )
 
 for tool in wine wineboot wineserver Xvfb xdpyinfo xwininfo xdotool; do
