@@ -21,15 +21,15 @@
 // from the caller's memory or from vertex and index buffers (stream 0),
 // lighting with up to eight directional, point or spot lights, vertex fog
 // and pixel (table) fog (from z under an affine projection, from w under any
-// other), texture stage 0 (arguments diffuse, current, texture, texture
-// factor, specular, constant and temp, each with its documented default),
-// alpha test, blending, depth, culling, fill and
-// shade modes, colour write mask, viewport.
+// other), eight texture stages (each with its texture, sampler state,
+// coordinate set or generated coordinates, texture matrix, operations and
+// arguments, TEMP and RESULTARG), alpha test, blending, depth, culling, fill
+// and shade modes, colour write mask, viewport.
 //
 // Stored but not drawn, each announced once on stderr ("pelto: ...") when a
-// draw meets it set to a value that would change the picture: texture stages
-// after the first, D3DTSS_RESULTARG, generated and transformed texture
-// coordinates, D3DRS_WRAP0-15, D3DTADDRESS_MIRRORONCE (drawn as mirror),
+// draw meets it set to a value that would change the picture: PREMODULATE
+// and the bump-map stage operations, D3DTTFF_PROJECTED without a count,
+// D3DRS_WRAP0-15, D3DTADDRESS_MIRRORONCE (drawn as mirror),
 // anisotropic filtering (drawn as linear), sRGB reads and writes, depth bias,
 // w-buffering (drawn as z-buffering), the last pixel of lines
 // (D3DRS_LASTPIXEL, TRUE by default: GL leaves it out), point size, sprites

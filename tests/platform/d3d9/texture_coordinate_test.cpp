@@ -120,6 +120,36 @@ TEST_F(TextureCoordinateTest, ProjectedCoordinatesAreDividedByTheLastCounted) {
   }
 }
 
+// Sets of 1, 3 and 4 floats side by side (D3DFVF_TEXCOORDSIZEn): each stage
+// reads its set at its own offset. Set 0 (one float, 0.1) reads texel 0 at
+// v 0; set 1 (0.9, 0.5, 7) texel 3; set 2 (0.4, 0.5, 7, 7) texel 1.
+TEST_F(TextureCoordinateTest, EachSetIsReadWithItsOwnSizeAtItsOwnOffset) {
+  struct MixedVertex {
+    float x, y, z;
+    float s0;
+    float s1[3];
+    float s2[4];
+  };
+  const DWORD fvf = D3DFVF_XYZ | D3DFVF_TEX3 | D3DFVF_TEXCOORDSIZE1(0) | D3DFVF_TEXCOORDSIZE3(1) |
+                    D3DFVF_TEXCOORDSIZE4(2);
+  MixedVertex quad[6];
+  const float corners[6][2] = {{0, 0}, {16, 0}, {0, 16}, {0, 16}, {16, 0}, {16, 16}};
+  for (int i = 0; i < 6; ++i) {
+    quad[i] = {corners[i][0], corners[i][1], 10, 0.1f, {0.9f, 0.5f, 7}, {0.4f, 0.5f, 7, 7}};
+  }
+  const Rgb expected[] = {kRedRgb, kWhiteRgb, kGreenRgb};
+  for (DWORD set = 0; set < 3; ++set) {
+    SCOPED_TRACE(set);
+    device_->SetTextureStageState(0, D3DTSS_TEXCOORDINDEX, set);
+    ClearTo(0xFF000000u);
+    ASSERT_EQ(device_->BeginScene(), D3D_OK);
+    device_->SetFVF(fvf);
+    ASSERT_EQ(device_->DrawPrimitiveUP(D3DPT_TRIANGLELIST, 2, quad, sizeof(MixedVertex)), D3D_OK);
+    device_->EndScene();
+    EXPECT_EQ(At(8, 8), expected[set]);
+  }
+}
+
 // Generated coordinates replace the vertex's (whose u here runs backwards,
 // 1 to 0, so that reading them would show other texels):
 //   camera-space position, u = x / 16 from _11: pixel 5 reads 0.34 (texel 1);
