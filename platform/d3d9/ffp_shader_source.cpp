@@ -31,15 +31,17 @@ std::string U(Uniform which, int row = 0) { return U(Slot(which) + row); }
 // Row `row` of drawn light `index`.
 std::string U(int index, LightRow row) { return U(LightRowSlot(index, row)); }
 
-// A matrix made of uniform rows: mat4(u[n], ...), or mat3 of their .xyz.
-std::string Matrix(Uniform which) {
-  const int rows = Rows(which);
+// A matrix made of `rows` uniform rows from slot `first`: mat4(u[n], ...),
+// or mat3 of their .xyz.
+std::string Matrix(int first, int rows) {
   std::string s = Cat("mat", pelto::platform::DecimalText(rows), "(");
   for (int row = 0; row < rows; ++row) {
-    s += Cat(row > 0 ? ", " : "", U(which, row), rows == 3 ? ".xyz" : "");
+    s += Cat(row > 0 ? ", " : "", U(first + row), rows == 3 ? ".xyz" : "");
   }
   return s + ")";
 }
+
+std::string Matrix(Uniform which) { return Matrix(Slot(which), Rows(which)); }
 
 // The GLSL name of an attribute.
 std::string A(Attribute a) { return Info(a).name; }
@@ -317,12 +319,9 @@ std::string TexcoordCode(const FfpKey& key, std::size_t i) {
     }
     return Cat("  ", out, " = ", input, ".xy;\n");
   }
-  std::string rows;
-  for (int row = 0; row < 4; ++row) {
-    rows += Cat(row > 0 ? ", " : "", U(TextureMatrixSlot(static_cast<int>(i)) + row));
-  }
   std::string s =
-      Cat("  vec4 tc", Number(i), " = mat4(", rows, ") * ", TexcoordInput(key, stage), ";\n");
+      Cat("  vec4 tc", Number(i), " = ", Matrix(TextureMatrixSlot(static_cast<int>(i)), 4), " * ",
+          TexcoordInput(key, stage), ";\n");
   const std::string tc = Cat("tc", Number(i));
   static const char* const kLast[] = {"", ".x", ".y", ".z", ".w"};
   if (stage.projected) {
