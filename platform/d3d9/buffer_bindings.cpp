@@ -36,7 +36,7 @@ void BufferBindings::SetIndices(IndexBuffer* buffer) {
 }
 
 void BufferBindings::BindArrays(VertexBuffer* vertices, std::size_t start, DWORD fvf, UINT stride,
-                                const FvfLayout& layout, UINT texcoord_set, IndexBuffer* indices) {
+                                const FvfLayout& layout, IndexBuffer* indices) {
   gl::GlStateCache& cache = context_->cache();
   ++clock_;
   BufferStorage& vertex_storage = vertices->storage();
@@ -44,7 +44,7 @@ void BufferBindings::BindArrays(VertexBuffer* vertices, std::size_t start, DWORD
   Arrays* chosen = nullptr;
   for (Arrays& arrays : arrays_) {
     if (arrays.vertex_array != 0 && arrays.vertices == vertex_serial && arrays.fvf == fvf &&
-        arrays.stride == stride && arrays.start == start && arrays.texcoord_set == texcoord_set) {
+        arrays.stride == stride && arrays.start == start) {
       chosen = &arrays;
       break;
     }
@@ -60,8 +60,8 @@ void BufferBindings::BindArrays(VertexBuffer* vertices, std::size_t start, DWORD
     }
     if (chosen->vertex_array == 0) GL_CALL(glGenVertexArrays(1, &chosen->vertex_array));
     cache.BindVertexArray(chosen->vertex_array);
-    PointVertexAttributes(layout, stride, texcoord_set, start);
-    *chosen = {chosen->vertex_array, vertex_serial, 0, fvf, stride, start, texcoord_set, 0};
+    PointVertexAttributes(layout, stride, start);
+    *chosen = {chosen->vertex_array, vertex_serial, 0, fvf, stride, start, 0};
   } else {
     cache.BindVertexArray(chosen->vertex_array);
   }

@@ -42,11 +42,11 @@ class BufferBindings {
   IndexBuffer* indices() const { return indices_; }
 
   // Binds a vertex array that reads `vertices` from byte `start`, laid out
-  // as `layout` with `stride`, texture coordinates from `texcoord_set`, and
-  // has `indices` (when not null) as its elements; both buffers are brought
+  // as `layout` with `stride` (every texture coordinate set at its own
+  // attribute), and has `indices` (when not null) as its elements; both buffers are brought
   // up to date in GL first. The context must be current.
   void BindArrays(VertexBuffer* vertices, std::size_t start, DWORD fvf, UINT stride,
-                  const FvfLayout& layout, UINT texcoord_set, IndexBuffer* indices);
+                  const FvfLayout& layout, IndexBuffer* indices);
 
   // Sends `bytes` of indices from the caller's memory as the elements of
   // the vertex array bound now, in storage of their own each time.
@@ -60,7 +60,6 @@ class BufferBindings {
     DWORD fvf = 0;
     UINT stride = 0;
     std::size_t start = 0;
-    UINT texcoord_set = 0;
     std::uint64_t last_used = 0;
   };
 

@@ -94,7 +94,9 @@ Device::~Device() {
         GL_CALL(glDeleteProgram(program->name));
       }
     });
-    if (sampler_ != 0) GL_CALL(glDeleteSamplers(1, &sampler_));
+    if (samplers_[0] != 0) {
+      GL_CALL(glDeleteSamplers(static_cast<GLsizei>(samplers_.size()), samplers_.data()));
+    }
     if (depth_buffer_ != 0) GL_CALL(glDeleteRenderbuffers(1, &depth_buffer_));
   }
   if (parent_ != nullptr) parent_->Release();
@@ -139,7 +141,7 @@ bool Device::InitGl(std::string* why) {
     GL_CALL(glProvokingVertex(GL_FIRST_VERTEX_CONVENTION));
   }
   GL_CALL(glPixelStorei(GL_PACK_ALIGNMENT, 1));
-  GL_CALL(glGenSamplers(1, &sampler_));
+  GL_CALL(glGenSamplers(static_cast<GLsizei>(samplers_.size()), samplers_.data()));
   stream_ = std::make_unique<VertexStream>(&cache);
   if constexpr (gl::kDialect.uniform_block) {
     GL_CALL(glGenBuffers(1, &uniform_buffer_));

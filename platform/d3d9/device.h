@@ -22,15 +22,15 @@
 // from the caller's memory or from vertex and index buffers (stream 0),
 // lighting with up to eight directional, point or spot lights, vertex fog
 // and pixel (table) fog (from z under an affine projection, from w under any
-// other), texture stage 0 (arguments diffuse, current, texture, texture
-// factor, specular, constant and temp, each with its documented default),
-// alpha test, blending, depth, culling, fill and
-// shade modes, colour write mask, viewport.
+// other), eight texture stages (each with its texture, sampler state,
+// coordinate set or generated coordinates, texture matrix, operations and
+// arguments, TEMP and RESULTARG), alpha test, blending, depth, culling, fill
+// and shade modes, colour write mask, viewport.
 //
 // Stored but not drawn, each announced once on stderr ("pelto: ...") when a
-// draw meets it set to a value that would change the picture: texture stages
-// after the first, D3DTSS_RESULTARG, generated and transformed texture
-// coordinates, D3DRS_WRAP0-15, D3DTADDRESS_MIRRORONCE (drawn as mirror),
+// draw meets it set to a value that would change the picture: PREMODULATE
+// and the bump-map stage operations, D3DTTFF_PROJECTED without a count,
+// D3DRS_WRAP0-15, D3DTADDRESS_MIRRORONCE (drawn as mirror),
 // anisotropic filtering (drawn as linear), sRGB reads and writes, depth bias,
 // w-buffering (drawn as z-buffering), the last pixel of lines
 // (D3DRS_LASTPIXEL, TRUE by default: GL leaves it out), point size, sprites
@@ -176,9 +176,10 @@ class Device final : public ComObject<Device, IDirect3DDevice9> {
   Program* ProgramFor(const FfpKey& key);
   // `pretransformed`: the vertices carry their depth as stored (D3DFVF_XYZRHW).
   void ApplyFixedState(bool pretransformed);
-  void ApplySampler();
+  void ApplySampler(std::size_t stage);
   // Announces, once each, the stored states this draw meets but does not draw.
-  void CheckUndrawnState(const FfpKey& key, D3DPRIMITIVETYPE type, bool textured);
+  void CheckUndrawnState(const FfpKey& key, D3DPRIMITIVETYPE type);
+  void CheckUndrawnStage(const FfpKey& key, std::size_t stage);
   void CheckStateTheDialectCannotDraw(const FfpKey& key);  // what WebGL 2 draws otherwise
   // Where the dialect keeps uniforms in a block: uploads them when changed.
   void UploadUniformBlock(const FfpUniforms& uniforms);
@@ -219,9 +220,14 @@ class Device final : public ComObject<Device, IDirect3DDevice9> {
   std::unique_ptr<present::Presenter> presenter_;
   GLuint framebuffer_ = 0;  // the presenter's, for the frame being drawn
   GLuint depth_buffer_ = 0;
-  GLuint sampler_ = 0;
-  std::array<DWORD, kSamplerStateCount> sampler_applied_{};
-  bool sampler_known_ = false;
+  // One sampler object per drawn stage, at the stage's texture unit, and
+  // the sampler state each was last given.
+  struct AppliedSampler {
+    std::array<DWORD, kSamplerStateCount> state{};
+    bool known = false;
+  };
+  std::array<GLuint, kDrawnStages> samplers_{};
+  std::array<AppliedSampler, kDrawnStages> samplers_applied_{};
   std::unique_ptr<VertexStream> stream_;
   ProgramCache<FfpKey, std::unique_ptr<Program>> programs_{kHeldPrograms};
   // Where the dialect keeps uniforms in a block: the programs' uniforms,

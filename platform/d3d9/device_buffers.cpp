@@ -122,8 +122,7 @@ HRESULT Device::DrawPrimitive(D3DPRIMITIVETYPE type, UINT start_vertex, UINT cou
 
   if (DrawsNothing()) return D3D_OK;
   if (const HRESULT hr = PrepareDraw(type, *layout); FAILED(hr)) return hr;
-  buffers_->BindArrays(stream.buffer, stream.offset, state_.fvf, stream.stride, *layout,
-                       state_.stage[0][D3DTSS_TEXCOORDINDEX] & 0xFFFFu, nullptr);
+  buffers_->BindArrays(stream.buffer, stream.offset, state_.fvf, stream.stride, *layout, nullptr);
   GL_CALL(glDrawArrays(shape.mode, static_cast<GLint>(start_vertex),
                        static_cast<GLsizei>(vertex_count)));
   return D3D_OK;
@@ -168,8 +167,7 @@ HRESULT Device::DrawIndexedPrimitive(D3DPRIMITIVETYPE type, INT base_vertex, UIN
           : std::int64_t{stream.offset} + std::int64_t{base_vertex} * std::int64_t{stream.stride};
   if (start < 0 || HasRestartIndex(range, index_size)) {
     if (const HRESULT hr = PrepareDraw(type, *layout); FAILED(hr)) return hr;
-    buffers_->BindArrays(stream.buffer, stream.offset, state_.fvf, stream.stride, *layout,
-                         state_.stage[0][D3DTSS_TEXCOORDINDEX] & 0xFFFFu, nullptr);
+    buffers_->BindArrays(stream.buffer, stream.offset, state_.fvf, stream.stride, *layout, nullptr);
     const std::vector<std::uint32_t> widened = WidenedIndices(
         indices->storage().bytes() + static_cast<std::size_t>(start_index) * index_size,
         index_count, index_size, base_vertex);
@@ -180,7 +178,7 @@ HRESULT Device::DrawIndexedPrimitive(D3DPRIMITIVETYPE type, INT base_vertex, UIN
   }
   if (const HRESULT hr = PrepareDraw(type, *layout); FAILED(hr)) return hr;
   buffers_->BindArrays(stream.buffer, static_cast<std::size_t>(start), state_.fvf, stream.stride,
-                       *layout, state_.stage[0][D3DTSS_TEXCOORDINDEX] & 0xFFFFu, indices);
+                       *layout, indices);
   const void* first = ByteOffset(static_cast<std::size_t>(start_index) * index_size);
   GL_CALL(glDrawElementsBaseVertex(shape.mode, static_cast<GLsizei>(index_count),
                                    IndexType(index_size), first,
@@ -224,8 +222,7 @@ HRESULT Device::DrawIndexedPrimitiveUP(D3DPRIMITIVETYPE type, UINT min_index, UI
       static_cast<const std::uint8_t*>(vertices) + static_cast<std::size_t>(min_index) * stride;
   const std::size_t vertex_bytes =
       static_cast<std::size_t>(vertex_count - 1) * stride + layout->size;
-  stream_->Bind(first_vertex, vertex_bytes, state_.fvf, stride, *layout,
-                state_.stage[0][D3DTSS_TEXCOORDINDEX] & 0xFFFFu);
+  stream_->Bind(first_vertex, vertex_bytes, state_.fvf, stride, *layout);
   const bool as_given = min_index == 0 && !HasRestartIndex(range, index_size);
   GLenum gl_type = IndexType(index_size);
   if (as_given) {

@@ -151,8 +151,7 @@ HRESULT Device::DrawPrimitiveUP(D3DPRIMITIVETYPE type, UINT count, CONST void* v
   if (buffers_ != nullptr) buffers_->SetStream(0, nullptr, 0, 0);
   if (DrawsNothing()) return D3D_OK;
   if (const HRESULT hr = PrepareDraw(type, *layout); FAILED(hr)) return hr;
-  stream_->Bind(vertices, bytes, state_.fvf, stride, *layout,
-                state_.stage[0][D3DTSS_TEXCOORDINDEX] & 0xFFFFu);
+  stream_->Bind(vertices, bytes, state_.fvf, stride, *layout);
   GL_CALL(glDrawArrays(shape.mode, 0, static_cast<GLsizei>(vertex_count)));
   return D3D_OK;
 }
@@ -181,14 +180,17 @@ HRESULT Device::PrepareDraw(D3DPRIMITIVETYPE type, const FvfLayout& layout) {
   gl::GlStateCache& cache = context_->cache();
   cache.BindDrawFramebuffer(framebuffer_);
 
-  Texture* texture = textures_[0];
-  const StageTexture sampled = texture == nullptr     ? StageTexture::kNone
-                               : texture->has_alpha() ? StageTexture::kWithAlpha
-                                                      : StageTexture::kOpaque;
+  StageTextures sampled{};
+  for (std::size_t i = 0; i < kDrawnStages; ++i) {
+    const Texture* texture = textures_[i];
+    sampled[i] = texture == nullptr     ? StageTexture::kNone
+                 : texture->has_alpha() ? StageTexture::kWithAlpha
+                                        : StageTexture::kOpaque;
+  }
   const FfpKey key = MakeFfpKey(state_, layout, sampled);
   Program* program = ProgramFor(key);
   if (program == nullptr) return E_FAIL;
-  CheckUndrawnState(key, type, texture != nullptr);
+  CheckUndrawnState(key, type);
 
   cache.UseProgram(program->name);
   const FfpUniforms uniforms = PackFfpUniforms(state_, key);
@@ -200,9 +202,16 @@ HRESULT Device::PrepareDraw(D3DPRIMITIVETYPE type, const FvfLayout& layout) {
     program->uploaded = true;
   }
   ApplyFixedState(layout.pretransformed);
-  if (texture != nullptr) {
-    ApplySampler();
-    cache.BindTexture2D(texture->Prepare());
+  // Uploads bind at unit 0, so every texture is brought up to date before
+  // any goes to its stage's unit.
+  std::array<GLuint, kDrawnStages> names{};
+  for (std::size_t i = 0; i < kDrawnStages && key.stages[i].color_op != D3DTOP_DISABLE; ++i) {
+    if (key.stages[i].texture) names[i] = textures_[i]->Prepare();
+  }
+  for (std::size_t i = 0; i < kDrawnStages; ++i) {
+    if (names[i] == 0) continue;
+    ApplySampler(i);
+    cache.BindTexture2D(names[i], static_cast<unsigned>(i));
   }
   return D3D_OK;
 }
@@ -230,11 +239,24 @@ Device::Program* Device::ProgramFor(const FfpKey& key) {
       if constexpr (!gl::kDialect.uniform_block) {
         program->uniforms = GL_CALL(glGetUniformLocation(program->name, "u"));
       }
-      // Samplers default to unit 0, where the texture goes.
       platform::MarkStartupPhase("shaders");
     } else {
       std::fprintf(stderr, "pelto: drawing with state %s is not possible\n",
                    KeyString(key).c_str());
+    }
+  }
+  // Samplers start at unit 0, where stage 0's texture goes; a later stage's
+  // is told its unit (a query that waits for the link: programs of one
+  // stage, the viewer's, never make it).
+  if (program->name != 0) {
+    bool used = false;
+    for (std::size_t i = 1; i < kDrawnStages; ++i) {
+      if (!key.stages[i].texture) continue;
+      if (!used) context_->cache().UseProgram(program->name);
+      used = true;
+      const std::string name = "u_texture" + std::to_string(i);
+      const GLint location = GL_CALL(glGetUniformLocation(program->name, name.c_str()));
+      if (location >= 0) GL_CALL(glUniform1i(location, static_cast<GLint>(i)));
     }
   }
   // A failure is remembered, not retried, while the cache holds it.
@@ -362,88 +384,100 @@ void Device::ApplyFixedState(bool pretransformed) {
   cache.SetScissor(rect);
 }
 
-void Device::ApplySampler() {
-  const auto& s = state_.sampler[0];
-  if (sampler_known_ && s == sampler_applied_) {
-    context_->cache().BindSampler(sampler_);
+void Device::ApplySampler(std::size_t stage) {
+  const auto& s = state_.sampler[stage];
+  const GLuint sampler = samplers_[stage];
+  AppliedSampler& applied = samplers_applied_[stage];
+  const auto unit = static_cast<unsigned>(stage);
+  if (applied.known && s == applied.state) {
+    context_->cache().BindSampler(sampler, unit);
     return;
   }
   auto changed = [&](D3DSAMPLERSTATETYPE type) {
-    return !sampler_known_ || s[type] != sampler_applied_[type];
+    return !applied.known || s[type] != applied.state[type];
   };
   if (changed(D3DSAMP_MINFILTER) || changed(D3DSAMP_MIPFILTER)) {
-    GL_CALL(glSamplerParameteri(sampler_, GL_TEXTURE_MIN_FILTER,
+    GL_CALL(glSamplerParameteri(sampler, GL_TEXTURE_MIN_FILTER,
                                 MinFilter(s[D3DSAMP_MINFILTER], s[D3DSAMP_MIPFILTER])));
   }
   if (changed(D3DSAMP_MAGFILTER)) {
     const bool linear =
         s[D3DSAMP_MAGFILTER] == D3DTEXF_LINEAR || s[D3DSAMP_MAGFILTER] == D3DTEXF_ANISOTROPIC;
-    GL_CALL(glSamplerParameteri(sampler_, GL_TEXTURE_MAG_FILTER, linear ? GL_LINEAR : GL_NEAREST));
+    GL_CALL(glSamplerParameteri(sampler, GL_TEXTURE_MAG_FILTER, linear ? GL_LINEAR : GL_NEAREST));
   }
   if (changed(D3DSAMP_ADDRESSU)) {
-    GL_CALL(glSamplerParameteri(sampler_, GL_TEXTURE_WRAP_S, AddressMode(s[D3DSAMP_ADDRESSU])));
+    GL_CALL(glSamplerParameteri(sampler, GL_TEXTURE_WRAP_S, AddressMode(s[D3DSAMP_ADDRESSU])));
   }
   if (changed(D3DSAMP_ADDRESSV)) {
-    GL_CALL(glSamplerParameteri(sampler_, GL_TEXTURE_WRAP_T, AddressMode(s[D3DSAMP_ADDRESSV])));
+    GL_CALL(glSamplerParameteri(sampler, GL_TEXTURE_WRAP_T, AddressMode(s[D3DSAMP_ADDRESSV])));
   }
   if (gl::kDialect.border_color && changed(D3DSAMP_BORDERCOLOR)) {
     const std::array<float, 4> border = ColorOf(s[D3DSAMP_BORDERCOLOR]);
-    GL_CALL(glSamplerParameterfv(sampler_, GL_TEXTURE_BORDER_COLOR, border.data()));
+    GL_CALL(glSamplerParameterfv(sampler, GL_TEXTURE_BORDER_COLOR, border.data()));
   }
   if (changed(D3DSAMP_MAXMIPLEVEL)) {
     // The largest level used; 0 is the top.
-    GL_CALL(glSamplerParameterf(sampler_, GL_TEXTURE_MIN_LOD,
+    GL_CALL(glSamplerParameterf(sampler, GL_TEXTURE_MIN_LOD,
                                 static_cast<float>(s[D3DSAMP_MAXMIPLEVEL])));
   }
   if (gl::kDialect.lod_bias && changed(D3DSAMP_MIPMAPLODBIAS)) {
     GL_CALL(
-        glSamplerParameterf(sampler_, GL_TEXTURE_LOD_BIAS, StateFloat(s[D3DSAMP_MIPMAPLODBIAS])));
+        glSamplerParameterf(sampler, GL_TEXTURE_LOD_BIAS, StateFloat(s[D3DSAMP_MIPMAPLODBIAS])));
   }
-  sampler_applied_ = s;
-  sampler_known_ = true;
-  context_->cache().BindSampler(sampler_);
+  applied.state = s;
+  applied.known = true;
+  context_->cache().BindSampler(sampler, unit);
 }
 
-void Device::CheckUndrawnState(const FfpKey& key, D3DPRIMITIVETYPE type, bool textured) {
+void Device::CheckUndrawnStage(const FfpKey& key, std::size_t i) {
+  using namespace undeclared;
+  const StageKey& drawn = key.stages[i];
+  const auto& stage = state_.stage[i];
+  const auto& sampler = state_.sampler[i];
+  const DWORD flags = stage[D3DTSS_TEXTURETRANSFORMFLAGS];
+  if ((flags & 0xFFu) == D3DTTFF_DISABLE && (flags & D3DTTFF_PROJECTED) != 0) {
+    WarnOnce("D3DTTFF_PROJECTED without a D3DTTFF_COUNTn is drawn unprojected");
+  }
+  if ((stage[D3DTSS_TEXCOORDINDEX] >> 16) > kLastTexcoordSource) {
+    WarnOnce("an unknown D3DTSS_TCI_* mode is drawn from the vertex's coordinates");
+  }
+  if (!drawn.texture) return;
+  if (drawn.source == TexcoordSource::kVertex && key.Has(TexcoordAttribute(drawn.texcoord_set)) &&
+      state_.render[WrapState(drawn.texcoord_set)] != 0) {
+    WarnOnce("texture coordinate wrapping (D3DRS_WRAP0-15) is not drawn");
+  }
+  if (sampler[D3DSAMP_ADDRESSU] == D3DTADDRESS_MIRRORONCE ||
+      sampler[D3DSAMP_ADDRESSV] == D3DTADDRESS_MIRRORONCE) {
+    WarnOnce("D3DTADDRESS_MIRRORONCE is drawn as D3DTADDRESS_MIRROR");
+  }
+  const bool anisotropic = sampler[D3DSAMP_MINFILTER] == D3DTEXF_ANISOTROPIC ||
+                           sampler[D3DSAMP_MAGFILTER] == D3DTEXF_ANISOTROPIC;
+  if (anisotropic && sampler[D3DSAMP_MAXANISOTROPY] > 1) {
+    WarnOnce("anisotropic filtering is drawn as linear filtering");
+  }
+  if (sampler[D3DSAMP_SRGBTEXTURE] != 0) {
+    WarnOnce("sRGB texture reads (D3DSAMP_SRGBTEXTURE) are not drawn: texels are read as stored");
+  }
+  const std::string gl = gl::kDialect.name;
+  if (!gl::kDialect.border_color && (sampler[D3DSAMP_ADDRESSU] == D3DTADDRESS_BORDER ||
+                                     sampler[D3DSAMP_ADDRESSV] == D3DTADDRESS_BORDER)) {
+    WarnOnce(gl + " has no border colour: border addressing is drawn as clamp");
+  }
+  if (!gl::kDialect.lod_bias && sampler[D3DSAMP_MIPMAPLODBIAS] != 0) {
+    WarnOnce(gl + " has no sampler LOD bias: D3DSAMP_MIPMAPLODBIAS is not drawn");
+  }
+}
+
+void Device::CheckUndrawnState(const FfpKey& key, D3DPRIMITIVETYPE type) {
   using namespace undeclared;
   const auto& r = state_.render;
-  const auto& stage = state_.stage[0];
-  const auto& sampler = state_.sampler[0];
-  const bool stage_on = key.stages[0].color_op != D3DTOP_DISABLE;
-  // A stage past those drawn counts only when every stage before it is on.
-  bool stages_on = true;
-  for (const StageKey& drawn : key.stages)
-    stages_on = stages_on && drawn.color_op != D3DTOP_DISABLE;
-  if (kDrawnStages < kTextureStageCount && stages_on &&
-      state_.stage[kDrawnStages][D3DTSS_COLOROP] != D3DTOP_DISABLE) {
-    WarnOnce("texture stages after the first are not drawn");
-  }
   if (!StageOpsSupported(key)) {
-    WarnOnce("a texture stage operation beyond BLENDCURRENTALPHA is drawn as MODULATE");
+    WarnOnce(
+        "a texture stage operation not drawn (PREMODULATE, BUMPENVMAP, BUMPENVMAPLUMINANCE, or a "
+        "MODULATE*_ADD* operation as alpha operation) is drawn as MODULATE");
   }
-  if (stage_on && stage[kResultArg] != D3DTA_CURRENT) {
-    WarnOnce("D3DTSS_RESULTARG is not drawn: stage 0 always writes the current colour");
-  }
-  if ((stage[D3DTSS_TEXCOORDINDEX] & 0xFFFF0000u) != 0 ||
-      stage[D3DTSS_TEXTURETRANSFORMFLAGS] != 0) {
-    WarnOnce("generated and transformed texture coordinates are not drawn");
-  }
-  if (textured && stage_on) {
-    if (key.Has(Attribute::kTexcoord) && r[WrapState(stage[D3DTSS_TEXCOORDINDEX] & 0xFu)] != 0) {
-      WarnOnce("texture coordinate wrapping (D3DRS_WRAP0-15) is not drawn");
-    }
-    if (sampler[D3DSAMP_ADDRESSU] == D3DTADDRESS_MIRRORONCE ||
-        sampler[D3DSAMP_ADDRESSV] == D3DTADDRESS_MIRRORONCE) {
-      WarnOnce("D3DTADDRESS_MIRRORONCE is drawn as D3DTADDRESS_MIRROR");
-    }
-    const bool anisotropic = sampler[D3DSAMP_MINFILTER] == D3DTEXF_ANISOTROPIC ||
-                             sampler[D3DSAMP_MAGFILTER] == D3DTEXF_ANISOTROPIC;
-    if (anisotropic && sampler[D3DSAMP_MAXANISOTROPY] > 1) {
-      WarnOnce("anisotropic filtering is drawn as linear filtering");
-    }
-    if (sampler[D3DSAMP_SRGBTEXTURE] != 0) {
-      WarnOnce("sRGB texture reads (D3DSAMP_SRGBTEXTURE) are not drawn: texels are read as stored");
-    }
+  for (std::size_t i = 0; i < kDrawnStages && key.stages[i].color_op != D3DTOP_DISABLE; ++i) {
+    CheckUndrawnStage(key, i);
   }
   if (r[kSrgbWriteEnable] != FALSE) {
     WarnOnce("sRGB writes (D3DRS_SRGBWRITEENABLE) are not drawn: colours are written as computed");
@@ -501,20 +535,11 @@ void Device::CheckUndrawnState(const FfpKey& key, D3DPRIMITIVETYPE type, bool te
 // What the dialect (WebGL 2's) cannot draw as desktop GL does.
 void Device::CheckStateTheDialectCannotDraw(const FfpKey& key) {
   const std::string gl = gl::kDialect.name;
-  const auto& s = state_.sampler[0];
-  const bool textured = key.stages[0].texture;
   if (!gl::kDialect.polygon_mode && state_.render[D3DRS_FILLMODE] != D3DFILL_SOLID) {
     WarnOnce(gl + " fills every polygon: point and wireframe fill are drawn solid");
   }
   if (!gl::kDialect.first_vertex_flat && key.flat_shading) {
     WarnOnce(gl + " takes a flat colour from the last vertex, not the first");
-  }
-  if (!gl::kDialect.border_color && textured &&
-      (s[D3DSAMP_ADDRESSU] == D3DTADDRESS_BORDER || s[D3DSAMP_ADDRESSV] == D3DTADDRESS_BORDER)) {
-    WarnOnce(gl + " has no border colour: border addressing is drawn as clamp");
-  }
-  if (!gl::kDialect.lod_bias && textured && s[D3DSAMP_MIPMAPLODBIAS] != 0) {
-    WarnOnce(gl + " has no sampler LOD bias: D3DSAMP_MIPMAPLODBIAS is not drawn");
   }
 }
 

@@ -137,10 +137,10 @@ DeviceState DefaultDeviceState(UINT width, UINT height, bool has_depth_buffer) {
     t[D3DTSS_ALPHAARG2] = D3DTA_CURRENT;
     t[D3DTSS_TEXCOORDINDEX] = i;
     t[D3DTSS_TEXTURETRANSFORMFLAGS] = 0;
-    t[kColorArg0] = D3DTA_CURRENT;
-    t[kAlphaArg0] = D3DTA_CURRENT;
-    t[kResultArg] = D3DTA_CURRENT;
-    t[kConstant] = 0xFFFFFFFFu;
+    t[D3DTSS_COLORARG0] = D3DTA_CURRENT;
+    t[D3DTSS_ALPHAARG0] = D3DTA_CURRENT;
+    t[D3DTSS_RESULTARG] = D3DTA_CURRENT;
+    t[D3DTSS_CONSTANT] = 0xFFFFFFFFu;
   }
 
   for (auto& sampler : s.sampler) {

@@ -23,9 +23,13 @@ bool ValidFogMode(DWORD mode) {
   return mode == D3DFOG_EXP || mode == D3DFOG_EXP2 || mode == D3DFOG_LINEAR;
 }
 
-// Whether stage 0's alpha is the sampled alpha, unmodified.
-bool AlphaIsTextureAlpha(const StageKey& stage) {
+// Whether the alpha that leaves the stages is stage 0's sampled alpha,
+// unmodified.
+bool AlphaIsTextureAlpha(const FfpKey& key) {
+  const StageKey& stage = key.stages[0];
   if (stage.color_op == D3DTOP_DISABLE) return false;  // then the diffuse alpha passes
+  if (kDrawnStages > 1 && key.stages[1].color_op != D3DTOP_DISABLE) return false;
+  if (stage.result_arg != D3DTA_CURRENT) return false;
   if (stage.alpha_op == D3DTOP_SELECTARG1) return stage.alpha_arg1 == D3DTA_TEXTURE;
   if (stage.alpha_op == D3DTOP_SELECTARG2) return stage.alpha_arg2 == D3DTA_TEXTURE;
   return false;
@@ -52,12 +56,73 @@ bool Passes(DWORD func, int value, int reference) {
   }
 }
 
+// Stage `i` of `state` as the key keeps it; `layout` says which coordinate
+// sets the vertex has.
+StageKey MakeStageKey(const DeviceState& state, std::size_t i, const FvfLayout& layout,
+                      StageTexture texture) {
+  const auto& t = state.stage[i];
+  StageKey stage;
+  for (const StageField& field : kStageFields) {
+    stage.*field.member = static_cast<std::uint8_t>(t[field.state]);
+  }
+  // Arguments an operation does not read change nothing.
+  if (!ReadsArg0(stage.color_op)) stage.color_arg0 = D3DTA_CURRENT;
+  if (!ReadsArg0(stage.alpha_op)) stage.alpha_arg0 = D3DTA_CURRENT;
+  // The result goes to CURRENT or TEMP, the two registers it may name.
+  stage.result_arg = static_cast<std::uint8_t>(
+      (t[D3DTSS_RESULTARG] & D3DTA_SELECTMASK) == D3DTA_TEMP ? D3DTA_TEMP : D3DTA_CURRENT);
+  stage.texture = texture != StageTexture::kNone;
+
+  const DWORD index = t[D3DTSS_TEXCOORDINDEX];
+  const DWORD generated = index >> 16;
+  if (generated != 0 && generated <= kLastTexcoordSource) {
+    stage.source = static_cast<TexcoordSource>(generated);
+  } else {
+    stage.source = TexcoordSource::kVertex;
+    // A set the vertex lacks reads (0, 0, 0, 1); the key says so by a set
+    // number past those the vertex has (see TexcoordInput).
+    const DWORD set = index & 0xFFFFu;
+    stage.texcoord_set = static_cast<std::uint8_t>(set < layout.texcoord_sets ? set : 8);
+    if (set < layout.texcoord_sets) {
+      stage.texcoord_dims = static_cast<std::uint8_t>(layout.texcoord_dims[set]);
+    }
+  }
+  const DWORD flags = t[D3DTSS_TEXTURETRANSFORMFLAGS];
+  const DWORD count = flags & 0xFFu;
+  if (count >= D3DTTFF_COUNT1 && count <= D3DTTFF_COUNT4) {
+    stage.transform_count = static_cast<std::uint8_t>(count);
+    // Dividing by the last of one coordinate would leave nothing to divide.
+    stage.projected = (flags & D3DTTFF_PROJECTED) != 0 && count >= D3DTTFF_COUNT2;
+  }
+  // Without a transform the dimensions change nothing.
+  if (stage.transform_count == 0) stage.texcoord_dims = 0;
+  return stage;
+}
+
 }  // namespace
 
-FfpKey MakeFfpKey(const DeviceState& state, const FvfLayout& layout, StageTexture texture) {
+FfpKey MakeFfpKey(const DeviceState& state, const FvfLayout& layout,
+                  const StageTextures& textures) {
   const auto& r = state.render;
   FfpKey key;
-  key.inputs = AttributesOf(layout, state.stage[0][D3DTSS_TEXCOORDINDEX] & 0xFFFFu);
+  key.inputs = AttributesOf(layout);
+  for (UINT set = 0; set < 8; ++set) key.Set(TexcoordAttribute(set), false);
+
+  // The stages up to the first disabled one; the first is drawn disabled
+  // (it passes the diffuse colour).
+  key.stages[0] = MakeStageKey(state, 0, layout, textures[0]);
+  for (std::size_t i = 1; i < kDrawnStages; ++i) {
+    if (key.stages[i - 1].color_op == D3DTOP_DISABLE) break;
+    if (state.stage[i][D3DTSS_COLOROP] == D3DTOP_DISABLE) break;
+    key.stages[i] = MakeStageKey(state, i, layout, textures[i]);
+  }
+  for (const StageKey& stage : key.stages) {
+    if (stage.color_op == D3DTOP_DISABLE) break;
+    if (stage.source == TexcoordSource::kVertex && stage.texcoord_set < layout.texcoord_sets) {
+      key.Set(TexcoordAttribute(stage.texcoord_set), true);
+    }
+  }
+  if (key.stages[0].color_op == D3DTOP_DISABLE) key.stages[0] = kDisabledStage;
 
   key.pretransformed = layout.pretransformed;
   // Transformed vertices are lit already: their colours are drawn as given.
@@ -77,6 +142,17 @@ FfpKey MakeFfpKey(const DeviceState& state, const FvfLayout& layout, StageTextur
     if (!key.specular) {  // bits that change nothing without specular
       key.local_viewer = true;
       key.specular_source = MaterialSource::kMaterial;
+    }
+  }
+  // Generated coordinates read the viewer and the normals' normalisation,
+  // lit or not.
+  for (std::size_t i = 0; i < kDrawnStages && key.stages[i].color_op != D3DTOP_DISABLE; ++i) {
+    const TexcoordSource source = key.stages[i].source;
+    if (source == TexcoordSource::kCameraReflection || source == TexcoordSource::kSphereMap) {
+      key.local_viewer = r[D3DRS_LOCALVIEWER] != FALSE;
+    }
+    if (source == TexcoordSource::kCameraNormal) {
+      key.normalize_normals = r[D3DRS_NORMALIZENORMALS] != FALSE;
     }
   }
 
@@ -99,19 +175,12 @@ FfpKey MakeFfpKey(const DeviceState& state, const FvfLayout& layout, StageTextur
 
   key.flat_shading = r[D3DRS_SHADEMODE] == D3DSHADE_FLAT;
 
-  for (std::size_t i = 0; i < kDrawnStages; ++i) {
-    for (const StageField& field : kStageFields) {
-      key.stages[i].*field.member = static_cast<std::uint8_t>(state.stage[i][field.state]);
-    }
-  }
-  key.stages[0].texture = texture != StageTexture::kNone;
-
   if (r[D3DRS_ALPHATESTENABLE]) {
     const DWORD func = r[D3DRS_ALPHAFUNC];
     key.alpha_func = func >= D3DCMP_NEVER && func <= D3DCMP_ALWAYS
                          ? static_cast<std::uint8_t>(func)
                          : static_cast<std::uint8_t>(D3DCMP_ALWAYS);
-    if (texture != StageTexture::kWithAlpha && AlphaIsTextureAlpha(key.stages[0])) {
+    if (textures[0] != StageTexture::kWithAlpha && AlphaIsTextureAlpha(key)) {
       const bool passes = Passes(key.alpha_func, 255, static_cast<int>(r[D3DRS_ALPHAREF] & 0xFF));
       key.alpha_func = static_cast<std::uint8_t>(passes ? D3DCMP_ALWAYS : D3DCMP_NEVER);
     }
@@ -137,9 +206,13 @@ std::string KeyString(const FfpKey& key) {
       key.fog_from_z, key.flat_shading);
   std::string out = text;
   for (const StageKey& stage : key.stages) {
-    std::snprintf(text, sizeof text, " tex=%d op=%d(%d,%d)/%d(%d,%d)", stage.texture,
-                  stage.color_op, stage.color_arg1, stage.color_arg2, stage.alpha_op,
-                  stage.alpha_arg1, stage.alpha_arg2);
+    if (stage.color_op == D3DTOP_DISABLE && &stage != &key.stages[0]) break;
+    std::snprintf(text, sizeof text, " tex=%d op=%d(%d,%d,%d)/%d(%d,%d,%d)>%d tc=%d.%d.%d/%d%s",
+                  stage.texture, stage.color_op, stage.color_arg1, stage.color_arg2,
+                  stage.color_arg0, stage.alpha_op, stage.alpha_arg1, stage.alpha_arg2,
+                  stage.alpha_arg0, stage.result_arg, static_cast<int>(stage.source),
+                  stage.texcoord_set, stage.texcoord_dims, stage.transform_count,
+                  stage.projected ? "p" : "");
     out += text;
   }
   std::snprintf(text, sizeof text, " atest=%d", key.alpha_func);

@@ -26,8 +26,9 @@ enum class FogKind : std::uint8_t {
 };
 
 struct FfpKey {
-  // Vertex inputs: Bit(a) for each attribute the vertex carries.
-  std::uint8_t inputs = Bit(Attribute::kPosition);
+  // Vertex inputs: Bit(a) for each attribute the vertex carries and the
+  // program reads (of the texture coordinate sets, those a drawn stage reads).
+  AttributeBits inputs = Bit(Attribute::kPosition);
   // The position is in screen space already (D3DFVF_XYZRHW): no transforms,
   // no lighting, no vertex fog.
   bool pretransformed = false;
@@ -54,30 +55,42 @@ struct FfpKey {
 
   bool flat_shading = false;
 
-  // The drawn texture stages (later stages are not drawn).
-  std::array<StageKey, kDrawnStages> stages{};
+  // The texture stages, up to the first disabled one.
+  std::array<StageKey, kDrawnStages> stages = kDefaultStages;
 
   std::uint8_t alpha_func = D3DCMP_ALWAYS;  // ALWAYS when the alpha test is off
 
   bool Has(Attribute a) const { return (inputs & Bit(a)) != 0; }
   void Set(Attribute a, bool present) {
-    inputs = static_cast<std::uint8_t>(present ? inputs | Bit(a) : inputs & ~Bit(a));
+    inputs = static_cast<AttributeBits>(present ? inputs | Bit(a) : inputs & ~Bit(a));
   }
 
   bool operator==(const FfpKey&) const = default;
 };
 
-// What stage 0 samples: nothing (opaque white), a texture without alpha
+// What a stage samples: nothing (opaque white), a texture without alpha
 // (X8R8G8B8, alpha 1), or one with alpha.
 enum class StageTexture { kNone, kOpaque, kWithAlpha };
+using StageTextures = std::array<StageTexture, kDrawnStages>;
 
-// The key for drawing vertices of `layout` with `state`.
+// Whether a stage operation reads its third argument (COLORARG0, ALPHAARG0).
+constexpr bool ReadsArg0(int op) { return op == D3DTOP_MULTIPLYADD || op == D3DTOP_LERP; }
+
+// The key for drawing vertices of `layout` with `state`, stage n sampling
+// textures[n].
 //
 // Where the alpha that reaches the alpha test is 1 for certain (taken from a
 // texture without alpha, or from no texture), the test's outcome is known
 // and the key says ALWAYS or NEVER: a program that cannot discard lets the
 // driver test and write depth before shading.
-FfpKey MakeFfpKey(const DeviceState& state, const FvfLayout& layout, StageTexture texture);
+FfpKey MakeFfpKey(const DeviceState& state, const FvfLayout& layout, const StageTextures& textures);
+
+// The same with stage 0 sampling `texture` and no other stage a texture.
+inline FfpKey MakeFfpKey(const DeviceState& state, const FvfLayout& layout, StageTexture texture) {
+  StageTextures textures{};
+  textures[0] = texture;
+  return MakeFfpKey(state, layout, textures);
+}
 
 // A compact text form, for maps and messages.
 std::string KeyString(const FfpKey& key);

@@ -21,25 +21,7 @@ std::string Cat(const Pieces&... pieces) {
   return s;
 }
 
-// Texture operations beyond those <d3d9.h> names.
-constexpr int kTopAddSigned = 8;
-constexpr int kTopAddSigned2x = 9;
-constexpr int kTopSubtract = 10;
-constexpr int kTopAddSmooth = 11;
-constexpr int kTopBlendDiffuseAlpha = 12;
-constexpr int kTopBlendTextureAlpha = 13;
-constexpr int kTopBlendFactorAlpha = 14;
-constexpr int kTopBlendTextureAlphaPm = 15;
-constexpr int kTopBlendCurrentAlpha = 16;
-constexpr int kLastSupportedOp = kTopBlendCurrentAlpha;
-constexpr int kTopPremodulate = 17;
-
-// Argument selector bits beyond those <d3d9.h> names.
-constexpr int kArgSelectMask = 0x0F;
-constexpr int kArgTemp = static_cast<int>(undeclared::kArgTemp);
-constexpr int kArgConstant = static_cast<int>(undeclared::kArgConstant);
-constexpr int kArgComplement = 0x10;
-constexpr int kArgAlphaReplicate = 0x20;
+constexpr int kArgSelectMask = D3DTA_SELECTMASK;
 
 std::string U(int slot) { return Cat("u[", pelto::platform::DecimalText(slot), "]"); }
 
@@ -49,15 +31,17 @@ std::string U(Uniform which, int row = 0) { return U(Slot(which) + row); }
 // Row `row` of drawn light `index`.
 std::string U(int index, LightRow row) { return U(LightRowSlot(index, row)); }
 
-// A matrix made of uniform rows: mat4(u[n], ...), or mat3 of their .xyz.
-std::string Matrix(Uniform which) {
-  const int rows = Rows(which);
+// A matrix made of `rows` uniform rows from slot `first`: mat4(u[n], ...),
+// or mat3 of their .xyz.
+std::string Matrix(int first, int rows) {
   std::string s = Cat("mat", pelto::platform::DecimalText(rows), "(");
   for (int row = 0; row < rows; ++row) {
-    s += Cat(row > 0 ? ", " : "", U(which, row), rows == 3 ? ".xyz" : "");
+    s += Cat(row > 0 ? ", " : "", U(first + row), rows == 3 ? ".xyz" : "");
   }
   return s + ")";
 }
+
+std::string Matrix(Uniform which) { return Matrix(Slot(which), Rows(which)); }
 
 // The GLSL name of an attribute.
 std::string A(Attribute a) { return Info(a).name; }
@@ -140,15 +124,20 @@ std::string FogAmount(int mode, const std::string& distance) {
   }
 }
 
+std::string Number(std::size_t n) { return pelto::platform::DecimalText(static_cast<int>(n)); }
+
+// The register an argument selector reads in stage `stage`, as a vec4.
 std::string Arg(const FfpKey& key, std::size_t stage, int selector) {
   std::string value;
   switch (selector & kArgSelectMask) {
     case D3DTA_DIFFUSE:
-    case D3DTA_CURRENT:  // stage 0's current colour is the diffuse colour
       value = "v_diffuse";
       break;
+    case D3DTA_CURRENT:  // starts as the diffuse colour, so stage 0 reads that
+      value = "color";
+      break;
     case D3DTA_TEXTURE:
-      value = "tex";
+      value = Cat("tex", Number(stage));
       break;
     case D3DTA_TFACTOR:
       value = U(Uniform::kTextureFactor);
@@ -157,16 +146,18 @@ std::string Arg(const FfpKey& key, std::size_t stage, int selector) {
       // Unlit, a vertex without a specular colour reads white.
       value = !key.lighting && !key.Has(Attribute::kSpecular) ? "vec4(1.0)" : "v_specular";
       break;
-    case kArgConstant:
+    case D3DTA_CONSTANT:
       value = U(Uniform::kStageConstant, static_cast<int>(stage));
       break;
-    case kArgTemp:  // the temporary register, never written here, holds 0
+    case D3DTA_TEMP:  // starts at 0 and holds what a stage with RESULTARG TEMP wrote
+      value = "temp";
+      break;
     default:
       value = "vec4(0.0)";
       break;
   }
-  if (selector & kArgAlphaReplicate) value = Cat("vec4((", value, ").a)");
-  if (selector & kArgComplement) value = Cat("(vec4(1.0) - ", value, ")");
+  if (selector & D3DTA_ALPHAREPLICATE) value = Cat("vec4(", value, ".a)");
+  if (selector & D3DTA_COMPLEMENT) value = Cat("(vec4(1.0) - ", value, ")");
   return value;
 }
 
@@ -189,11 +180,38 @@ std::string PretransformedClip() {
   return s;
 }
 
-bool OpSupported(int op) { return op >= D3DTOP_DISABLE && op <= kLastSupportedOp; }
+bool ReadsTemp(const StageKey& stage) {
+  auto temp = [](int arg) { return (arg & kArgSelectMask) == D3DTA_TEMP; };
+  return stage.result_arg == D3DTA_TEMP || temp(stage.color_arg0) || temp(stage.color_arg1) ||
+         temp(stage.color_arg2) || temp(stage.alpha_arg0) || temp(stage.alpha_arg1) ||
+         temp(stage.alpha_arg2);
+}
 
-// One operation on arguments a and b (already swizzled to .rgb or .a).
-// Operations past BLENDCURRENTALPHA are drawn as MODULATE.
-std::string Op(int op, const std::string& a, const std::string& b) {
+// Operations drawn as documented; any other is drawn as MODULATE. The four
+// MODULATE*_ADD* operations are documented for colour only; PREMODULATE and
+// the bump-map operations are not drawn.
+bool ColorOpSupported(int op) {
+  return (op >= D3DTOP_DISABLE && op <= D3DTOP_BLENDCURRENTALPHA) ||
+         (op >= D3DTOP_MODULATEALPHA_ADDCOLOR && op <= D3DTOP_MODULATEINVCOLOR_ADDALPHA) ||
+         (op >= D3DTOP_DOTPRODUCT3 && op <= D3DTOP_LERP);
+}
+
+bool AlphaOpSupported(int op) {
+  return (op >= D3DTOP_DISABLE && op <= D3DTOP_BLENDCURRENTALPHA) ||
+         (op >= D3DTOP_DOTPRODUCT3 && op <= D3DTOP_LERP);
+}
+
+// The signed dot product of DOTPRODUCT3, of the arguments' colours.
+std::string Dot3(const std::string& a, const std::string& b) {
+  return Cat("4.0 * dot(", a, ".rgb - 0.5, ", b, ".rgb - 0.5)");
+}
+
+// One operation of stage `stage` on its arguments (vec4 expressions),
+// taking `sw` (".rgb" or ".a") of each.
+std::string Op(int op, std::size_t stage, const std::string& a1, const std::string& a2,
+               const std::string& a0, const char* sw) {
+  const std::string a = Cat(a1, sw);
+  const std::string b = Cat(a2, sw);
   auto blend = [&](const std::string& alpha) { return Cat("mix(", b, ", ", a, ", ", alpha, ")"); };
   switch (op) {
     case D3DTOP_SELECTARG1:
@@ -206,36 +224,149 @@ std::string Op(int op, const std::string& a, const std::string& b) {
       return Cat(a, " * ", b, " * 4.0");
     case D3DTOP_ADD:
       return Cat(a, " + ", b);
-    case kTopAddSigned:
+    case D3DTOP_ADDSIGNED:
       return Cat(a, " + ", b, " - 0.5");
-    case kTopAddSigned2x:
+    case D3DTOP_ADDSIGNED2X:
       return Cat("(", a, " + ", b, " - 0.5) * 2.0");
-    case kTopSubtract:
+    case D3DTOP_SUBTRACT:
       return Cat(a, " - ", b);
-    case kTopAddSmooth:
+    case D3DTOP_ADDSMOOTH:
       return Cat(a, " + ", b, " - ", a, " * ", b);
-    case kTopBlendDiffuseAlpha:
+    case D3DTOP_BLENDDIFFUSEALPHA:
       return blend("v_diffuse.a");
-    case kTopBlendTextureAlpha:
-      return blend("tex.a");
-    case kTopBlendFactorAlpha:
+    case D3DTOP_BLENDTEXTUREALPHA:
+      return blend(Cat("tex", Number(stage), ".a"));
+    case D3DTOP_BLENDFACTORALPHA:
       return blend(Cat(U(Uniform::kTextureFactor), ".a"));
-    case kTopBlendTextureAlphaPm:
-      return Cat(a, " + ", b, " * (1.0 - tex.a)");
-    case kTopBlendCurrentAlpha:
-      return blend("v_diffuse.a");
-    case kTopPremodulate:
+    case D3DTOP_BLENDTEXTUREALPHAPM:
+      return Cat(a, " + ", b, " * (1.0 - tex", Number(stage), ".a)");
+    case D3DTOP_BLENDCURRENTALPHA:
+      return blend("color.a");
+    case D3DTOP_MODULATEALPHA_ADDCOLOR:
+      return Cat(a1, ".rgb + ", a1, ".a * ", a2, ".rgb");
+    case D3DTOP_MODULATECOLOR_ADDALPHA:
+      return Cat(a1, ".rgb * ", a2, ".rgb + ", a1, ".a");
+    case D3DTOP_MODULATEINVALPHA_ADDCOLOR:
+      return Cat("(1.0 - ", a1, ".a) * ", a2, ".rgb + ", a1, ".rgb");
+    case D3DTOP_MODULATEINVCOLOR_ADDALPHA:
+      return Cat("(1.0 - ", a1, ".rgb) * ", a2, ".rgb + ", a1, ".a");
+    case D3DTOP_DOTPRODUCT3:
+      return std::string(sw) == ".a" ? Dot3(a1, a2) : Cat("vec3(", Dot3(a1, a2), ")");
+    case D3DTOP_MULTIPLYADD:
+      return Cat(a0, sw, " + ", a, " * ", b);
+    case D3DTOP_LERP:
+      return Cat("mix(", b, ", ", a, ", ", a0, sw, ")");
     case D3DTOP_MODULATE:
     default:
       return Cat(a, " * ", b);
   }
 }
 
+// Stage `i`'s colour and alpha, written to its result register.
+std::string StageCode(const FfpKey& key, std::size_t i) {
+  const StageKey& stage = key.stages[i];
+  auto arg = [&](int selector) { return Arg(key, i, selector); };
+  const int color_op = ColorOpSupported(stage.color_op) ? stage.color_op : int{D3DTOP_MODULATE};
+  const int alpha_op = AlphaOpSupported(stage.alpha_op) ? stage.alpha_op : int{D3DTOP_MODULATE};
+  const std::string rgb = Cat(
+      "clamp(",
+      Op(color_op, i, arg(stage.color_arg1), arg(stage.color_arg2), arg(stage.color_arg0), ".rgb"),
+      ", 0.0, 1.0)");
+  std::string alpha;
+  if (color_op == D3DTOP_DOTPRODUCT3) {
+    // The dot product goes to every channel, alpha too.
+    alpha = Cat("clamp(", Dot3(arg(stage.color_arg1), arg(stage.color_arg2)), ", 0.0, 1.0)");
+  } else if (alpha_op == D3DTOP_DISABLE) {
+    alpha = "color.a";  // the current alpha passes
+  } else {
+    alpha = Cat(
+        "clamp(",
+        Op(alpha_op, i, arg(stage.alpha_arg1), arg(stage.alpha_arg2), arg(stage.alpha_arg0), ".a"),
+        ", 0.0, 1.0)");
+  }
+  const char* target = stage.result_arg == D3DTA_TEMP ? "temp" : "color";
+  return Cat("  ", target, " = vec4(", rgb, ", ", alpha, ");\n");
+}
+
+// The stages drawn: those before the first disabled one.
+std::size_t DrawnStages(const FfpKey& key) {
+  std::size_t n = 0;
+  while (n < kDrawnStages && key.stages[n].color_op != D3DTOP_DISABLE) ++n;
+  return n;
+}
+
+// The coordinates stage `i` starts from, as a vec4: a set of the vertex
+// (extended, for a transform, with a 1 after its last float) or generated
+// ones (x, y, z, 1).
+std::string TexcoordInput(const FfpKey& key, const StageKey& stage) {
+  switch (stage.source) {
+    case TexcoordSource::kCameraNormal:
+      return "vec4(camera_normal, 1.0)";
+    case TexcoordSource::kCameraPosition:
+      return "vec4(eye.xyz, 1.0)";
+    case TexcoordSource::kCameraReflection:
+      return "vec4(reflection, 1.0)";
+    case TexcoordSource::kSphereMap:
+      return "vec4(sphere_map, 1.0, 0.0)";
+    case TexcoordSource::kVertex:
+      break;
+  }
+  if (stage.texcoord_set >= 8 || !key.Has(TexcoordAttribute(stage.texcoord_set))) {
+    return "vec4(0.0)";
+  }
+  const std::string a = A(TexcoordAttribute(stage.texcoord_set));
+  switch (stage.texcoord_dims) {
+    case 1:
+      return Cat("vec4(", a, ".x, 1.0, 0.0, 0.0)");
+    case 2:
+      return Cat("vec4(", a, ".xy, 1.0, 0.0)");
+    case 3:
+      return Cat("vec4(", a, ".xyz, 1.0)");
+    default:
+      return a;
+  }
+}
+
+// The vertex stage's code for stage `i`'s coordinates.
+std::string TexcoordCode(const FfpKey& key, std::size_t i) {
+  const StageKey& stage = key.stages[i];
+  const std::string out = Cat("v_texcoord", Number(i));
+  if (stage.transform_count == 0) {
+    std::string input = TexcoordInput(key, stage);
+    if (stage.source == TexcoordSource::kVertex && input != "vec4(0.0)") {
+      input = A(TexcoordAttribute(stage.texcoord_set));  // as it is: the set's own floats
+    }
+    return Cat("  ", out, " = ", input, ".xy;\n");
+  }
+  std::string s =
+      Cat("  vec4 tc", Number(i), " = ", Matrix(TextureMatrixSlot(static_cast<int>(i)), 4), " * ",
+          TexcoordInput(key, stage), ";\n");
+  const std::string tc = Cat("tc", Number(i));
+  static const char* const kLast[] = {"", ".x", ".y", ".z", ".w"};
+  if (stage.projected) {
+    // The first two divided, per pixel, by the last of those counted.
+    s += Cat("  ", out, " = vec4(", tc, ".xy, 0.0, ", tc, kLast[stage.transform_count], ");\n");
+  } else if (stage.transform_count == 1) {
+    s += Cat("  ", out, " = vec2(", tc, ".x, 0.0);\n");
+  } else {
+    s += Cat("  ", out, " = ", tc, ".xy;\n");
+  }
+  return s;
+}
+
+bool Generates(const FfpKey& key, TexcoordSource source) {
+  for (std::size_t i = 0; i < DrawnStages(key); ++i) {
+    if (key.stages[i].source == source) return true;
+  }
+  return false;
+}
+
 }  // namespace
 
 bool StageOpsSupported(const FfpKey& key) {
-  for (const StageKey& stage : key.stages) {
-    if (!OpSupported(stage.color_op) || !OpSupported(stage.alpha_op)) return false;
+  for (std::size_t i = 0; i < DrawnStages(key); ++i) {
+    const StageKey& stage = key.stages[i];
+    if (!ColorOpSupported(stage.color_op) || !AlphaOpSupported(stage.alpha_op)) return false;
   }
   return true;
 }
@@ -250,7 +381,11 @@ std::string FfpVertexShader(const FfpKey& key, const gl::GlDialect& dialect) {
   s += UniformDecl(dialect);
   s += Cat(Interp(key), "out vec4 v_diffuse;\n");
   s += Cat(Interp(key), "out vec4 v_specular;\n");
-  s += "out vec2 v_texcoord;\n";
+  const std::size_t stages = DrawnStages(key);
+  for (std::size_t i = 0; i < stages; ++i) {
+    s += Cat(key.stages[i].projected ? "out vec4 v_texcoord" : "out vec2 v_texcoord", Number(i),
+             ";\n");
+  }
   s += "out float v_fog;\n";
   s += "void main() {\n";
   if (key.pretransformed) {
@@ -301,9 +436,37 @@ std::string FfpVertexShader(const FfpKey& key, const gl::GlDialect& dialect) {
     s += "  v_diffuse = clamp(vertex_diffuse, 0.0, 1.0);\n";
     s += "  v_specular = clamp(vertex_specular, 0.0, 1.0);\n";
   }
-  s += Cat("  v_texcoord = ",
-           (key.Has(Attribute::kTexcoord) ? A(Attribute::kTexcoord) : std::string("vec2(0.0)")),
-           ";\n");
+  const bool reflects = Generates(key, TexcoordSource::kCameraReflection) ||
+                        Generates(key, TexcoordSource::kSphereMap);
+  if (Generates(key, TexcoordSource::kCameraNormal) || reflects) {
+    s += Cat("  vec3 camera_normal = ",
+             key.Has(Attribute::kNormal)
+                 ? Cat(Matrix(Uniform::kNormalMatrix), " * ", A(Attribute::kNormal))
+                 : std::string("vec3(0.0)"),
+             ";\n");
+    if (key.normalize_normals) {
+      s += "  if (length(camera_normal) > 0.0) camera_normal = normalize(camera_normal);\n";
+    }
+  }
+  if (reflects) {
+    // R = 2 (N.E) N - E, E the unit vector from the vertex to the eye
+    // (straight back along -z without a local viewer).
+    s += "  vec3 unit_normal = length(camera_normal) > 0.0 ? normalize(camera_normal) : "
+         "vec3(0.0);\n";
+    s += key.local_viewer ? "  vec3 to_eye = length(eye.xyz) > 0.0 ? normalize(-eye.xyz) : "
+                            "vec3(0.0, 0.0, -1.0);\n"
+                          : "  vec3 to_eye = vec3(0.0, 0.0, -1.0);\n";
+    s += "  vec3 reflection = 2.0 * dot(unit_normal, to_eye) * unit_normal - to_eye;\n";
+    if (Generates(key, TexcoordSource::kSphereMap)) {
+      // The sphere seen from the front: a reflection straight back at the
+      // eye (0, 0, -1) is the map's centre, v grows downwards.
+      s += "  float sphere_m = 2.0 * length(reflection - vec3(0.0, 0.0, 1.0));\n";
+      s +=
+          "  vec2 sphere_map = sphere_m > 0.0 ? vec2(reflection.x, -reflection.y) / sphere_m + 0.5 "
+          ": vec2(0.5);\n";
+    }
+  }
+  for (std::size_t i = 0; i < stages; ++i) s += TexcoordCode(key, i);
   switch (key.fog) {
     case FogKind::kVertex:
       s += Cat("  float fog_distance = ", (key.range_fog ? "length(eye.xyz)" : "eye.z"), ";\n");
@@ -335,35 +498,37 @@ std::string FfpVertexShader(const FfpKey& key, const gl::GlDialect& dialect) {
 }
 
 std::string FfpFragmentShader(const FfpKey& key, const gl::GlDialect& dialect) {
-  const StageKey& stage = key.stages[0];
+  const std::size_t stages = DrawnStages(key);
   std::string s = dialect.glsl_header;
   s += UniformDecl(dialect);
-  if (stage.texture) s += "uniform sampler2D u_texture;\n";
+  for (std::size_t i = 0; i < stages; ++i) {
+    if (key.stages[i].texture) s += Cat("uniform sampler2D u_texture", Number(i), ";\n");
+  }
   s += Cat(Interp(key), "in vec4 v_diffuse;\n");
   s += Cat(Interp(key), "in vec4 v_specular;\n");
-  s += "in vec2 v_texcoord;\n";
+  for (std::size_t i = 0; i < stages; ++i) {
+    s += Cat(key.stages[i].projected ? "in vec4 v_texcoord" : "in vec2 v_texcoord", Number(i),
+             ";\n");
+  }
   s += "in float v_fog;\n";
   s += "out vec4 o_color;\n";
   s += "void main() {\n";
-  s +=
-      Cat("  vec4 tex = ", (stage.texture ? "texture(u_texture, v_texcoord)" : "vec4(1.0)"), ";\n");
-  if (stage.color_op == D3DTOP_DISABLE) {
-    // A disabled first stage disables texturing: the diffuse colour passes.
-    s += "  vec4 color = v_diffuse;\n";
-  } else {
-    s += "  vec4 color;\n";
-    s += Cat("  color.rgb = clamp(",
-             Op(stage.color_op, Cat(Arg(key, 0, stage.color_arg1), ".rgb"),
-                Cat(Arg(key, 0, stage.color_arg2), ".rgb")),
-             ", 0.0, 1.0);\n");
-    if (stage.alpha_op == D3DTOP_DISABLE) {
-      s += "  color.a = v_diffuse.a;\n";
-    } else {
-      s += Cat("  color.a = clamp(",
-               Op(stage.alpha_op, Cat(Arg(key, 0, stage.alpha_arg1), ".a"),
-                  Cat(Arg(key, 0, stage.alpha_arg2), ".a")),
-               ", 0.0, 1.0);\n");
+  // The current colour starts as the diffuse colour; with stage 0 disabled
+  // it passes as it is.
+  s += "  vec4 color = v_diffuse;\n";
+  bool temp = false;
+  for (std::size_t i = 0; i < stages; ++i) temp = temp || ReadsTemp(key.stages[i]);
+  if (temp) s += "  vec4 temp = vec4(0.0);\n";
+  for (std::size_t i = 0; i < stages; ++i) {
+    const StageKey& stage = key.stages[i];
+    const std::string n = Number(i);
+    std::string sample = "vec4(1.0)";
+    if (stage.texture) {
+      sample = Cat(stage.projected ? "textureProj(u_texture" : "texture(u_texture", n,
+                   ", v_texcoord", n, ")");
     }
+    s += Cat("  vec4 tex", n, " = ", sample, ";\n");
+    s += StageCode(key, i);
   }
   if (key.specular) s += "  color.rgb = min(color.rgb + v_specular.rgb, vec3(1.0));\n";
   if (key.alpha_func != D3DCMP_ALWAYS) {

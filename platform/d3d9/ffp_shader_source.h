@@ -9,9 +9,13 @@
 // z); then Direct3D's screen conventions turned into GL's: pixel centres on
 // integer coordinates, clip z 0..w, and rows stored top-down so that the
 // framebuffer's first row is Direct3D's row 0.
-// Pixel stage: texture stage 0 (later stages are not drawn), specular add,
-// alpha test against the 8-bit reference, table fog from the eye depth, fog
-// blend.
+// Each stage's texture coordinates are made in the vertex stage: a set of
+// the vertex or coordinates generated from the camera-space position,
+// normal, reflection vector or sphere map, then the stage's texture matrix.
+// Pixel stage: the texture stages up to the first disabled one, each
+// sampling its own texture (a projected one divided per pixel) into the
+// current or the temporary register; specular add, alpha test against the
+// 8-bit reference, table fog from the eye depth, fog blend.
 #ifndef PELTO_PLATFORM_D3D9_FFP_SHADER_SOURCE_H_
 #define PELTO_PLATFORM_D3D9_FFP_SHADER_SOURCE_H_
 
@@ -31,8 +35,8 @@ namespace pelto::d3d9 {
 std::string FfpVertexShader(const FfpKey& key, const gl::GlDialect& dialect = gl::kCore330);
 std::string FfpFragmentShader(const FfpKey& key, const gl::GlDialect& dialect = gl::kCore330);
 
-// Whether stage 0's operations are drawn exactly; false for operations the
-// emulation replaces with MODULATE.
+// Whether every drawn stage's operations are drawn exactly; false for
+// operations the emulation replaces with MODULATE.
 bool StageOpsSupported(const FfpKey& key);
 
 }  // namespace pelto::d3d9

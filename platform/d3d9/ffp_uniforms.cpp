@@ -121,8 +121,17 @@ FfpUniforms PackFfpUniforms(const DeviceState& state, const FfpKey& key) {
   Put(u, Uniform::kAlphaRef, static_cast<float>(r[D3DRS_ALPHAREF] & 0xFF), 0.0f, 0.0f, 0.0f);
   PutD3dColor(u, Slot(Uniform::kTextureFactor), r[D3DRS_TEXTUREFACTOR]);
   for (std::size_t i = 0; i < kDrawnStages; ++i) {
+    const StageKey& stage = key.stages[i];
+    if (stage.color_op == D3DTOP_DISABLE) break;
     PutD3dColor(u, Slot(Uniform::kStageConstant) + static_cast<int>(i),
-                state.stage[i][undeclared::kConstant]);
+                state.stage[i][D3DTSS_CONSTANT]);
+    if (stage.transform_count != 0) {
+      const D3DMATRIX& m = state.texture_transform[i];
+      const int first = TextureMatrixSlot(static_cast<int>(i));
+      for (int row = 0; row < 4; ++row) {
+        Put(u, first + row, m.m[row][0], m.m[row][1], m.m[row][2], m.m[row][3]);
+      }
+    }
   }
 
   int drawn = 0;

@@ -35,16 +35,6 @@ constexpr DWORD kDepthBias = 195;             // 0.0f
 constexpr DWORD kWrap8 = 198;                 // .. kWrap8 + 7: 0
 constexpr DWORD kStencilOpKeep = 1;
 
-// Texture stage states.
-constexpr DWORD kColorArg0 = 26;  // D3DTA_CURRENT
-constexpr DWORD kAlphaArg0 = 27;  // D3DTA_CURRENT
-constexpr DWORD kResultArg = 28;  // D3DTA_CURRENT
-constexpr DWORD kConstant = 32;   // 0xFFFFFFFF, what D3DTA_CONSTANT reads
-
-// Texture argument selectors.
-constexpr DWORD kArgTemp = 5;
-constexpr DWORD kArgConstant = 6;
-
 // The D3DRS_WRAPn state of texture coordinate set n (0..15).
 constexpr DWORD WrapState(DWORD set) { return set < 8 ? kWrap0 + set : kWrap8 + (set - 8); }
 

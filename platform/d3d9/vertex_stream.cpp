@@ -24,7 +24,7 @@ VertexStream::~VertexStream() {
 }
 
 void VertexStream::Bind(const void* data, std::size_t bytes, DWORD fvf, UINT stride,
-                        const FvfLayout& layout, UINT texcoord_set) {
+                        const FvfLayout& layout) {
   ++clock_;
   Slot* chosen = nullptr;
   for (Slot& slot : slots_) {
@@ -51,23 +51,20 @@ void VertexStream::Bind(const void* data, std::size_t bytes, DWORD fvf, UINT str
   }
   chosen->last_used = clock_;
   cache_->BindVertexArray(chosen->vertex_array);
-  if (!chosen->has_layout || chosen->fvf != fvf || chosen->stride != stride ||
-      chosen->texcoord_set != texcoord_set) {
-    SetLayout(*chosen, layout, stride, texcoord_set);
+  if (!chosen->has_layout || chosen->fvf != fvf || chosen->stride != stride) {
+    SetLayout(*chosen, layout, stride);
     chosen->has_layout = true;
     chosen->fvf = fvf;
     chosen->stride = stride;
-    chosen->texcoord_set = texcoord_set;
   }
 }
 
-void VertexStream::SetLayout(Slot& slot, const FvfLayout& layout, UINT stride, UINT texcoord_set) {
+void VertexStream::SetLayout(Slot& slot, const FvfLayout& layout, UINT stride) {
   cache_->BindArrayBuffer(slot.buffer);
-  PointVertexAttributes(layout, stride, texcoord_set, 0);
+  PointVertexAttributes(layout, stride, 0);
 }
 
-void PointVertexAttributes(const FvfLayout& layout, UINT stride, UINT texcoord_set,
-                           std::size_t start) {
+void PointVertexAttributes(const FvfLayout& layout, UINT stride, std::size_t start) {
   const auto gl_stride = static_cast<GLsizei>(stride);
   auto point = [&](GLuint location, int offset, GLint size, GLenum type, bool normalized) {
     if (offset < 0) {
@@ -79,7 +76,7 @@ void PointVertexAttributes(const FvfLayout& layout, UINT stride, UINT texcoord_s
                                   Offset(start + static_cast<std::size_t>(offset))));
   };
   for (const AttributeInfo& a : kAttributes) {
-    const int offset = AttributeOffset(layout, a.id, texcoord_set);
+    const int offset = AttributeOffset(layout, a.id);
     switch (a.format) {
       case AttributeFormat::kPosition:
         // A three-float position reads with w = 1.
@@ -94,8 +91,9 @@ void PointVertexAttributes(const FvfLayout& layout, UINT stride, UINT texcoord_s
         point(Location(a.id), offset, gl::kDialect.color_attribute_size, GL_UNSIGNED_BYTE, true);
         break;
       case AttributeFormat::kTexcoord: {
-        const bool one = offset >= 0 && layout.texcoord_dims[texcoord_set] < 2;
-        point(Location(a.id), offset, one ? 1 : 2, GL_FLOAT, false);
+        const UINT set = Location(a.id) - Location(Attribute::kTexcoord0);
+        const GLint floats = offset >= 0 ? layout.texcoord_dims[set] : 2;
+        point(Location(a.id), offset, floats, GL_FLOAT, false);
         break;
       }
     }

@@ -18,10 +18,9 @@
 namespace pelto::d3d9 {
 
 // Points the bound vertex array's attributes into the bound array buffer,
-// at vertices laid out as `layout` with `stride` from byte `start`,
-// texture coordinates from set `texcoord_set`.
-void PointVertexAttributes(const FvfLayout& layout, UINT stride, UINT texcoord_set,
-                           std::size_t start);
+// at vertices laid out as `layout` with `stride` from byte `start`: each
+// texture coordinate set the vertex has at its own attribute.
+void PointVertexAttributes(const FvfLayout& layout, UINT stride, std::size_t start);
 
 class VertexStream {
  public:
@@ -31,9 +30,8 @@ class VertexStream {
   VertexStream& operator=(const VertexStream&) = delete;
 
   // Binds a vertex array holding `bytes` bytes from `data`, laid out as
-  // `layout` with `stride`, texture coordinates from set `texcoord_set`.
-  void Bind(const void* data, std::size_t bytes, DWORD fvf, UINT stride, const FvfLayout& layout,
-            UINT texcoord_set);
+  // `layout` with `stride`.
+  void Bind(const void* data, std::size_t bytes, DWORD fvf, UINT stride, const FvfLayout& layout);
 
   // Uploads made so far (for tests of the reuse).
   std::uint64_t uploads() const { return uploads_; }
@@ -46,11 +44,10 @@ class VertexStream {
     bool has_layout = false;
     DWORD fvf = 0;
     UINT stride = 0;
-    UINT texcoord_set = 0;
     std::uint64_t last_used = 0;
   };
 
-  void SetLayout(Slot& slot, const FvfLayout& layout, UINT stride, UINT texcoord_set);
+  void SetLayout(Slot& slot, const FvfLayout& layout, UINT stride);
 
   gl::GlStateCache* cache_;
   std::array<Slot, 8> slots_;

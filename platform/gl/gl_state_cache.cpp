@@ -165,16 +165,22 @@ void GlStateCache::BindArrayBuffer(GLuint buffer) {
   array_buffer_ = buffer;
 }
 
-void GlStateCache::BindTexture2D(GLuint texture) {
-  if (texture_ && *texture_ == texture) return;
+void GlStateCache::BindTexture2D(GLuint texture, unsigned unit) {
+  std::optional<GLuint>& bound = textures_[unit];
+  if (bound && *bound == texture) return;
+  if (active_unit_ != unit) {
+    GL_CALL(glActiveTexture(GL_TEXTURE0 + unit));
+    active_unit_ = unit;
+  }
   GL_CALL(glBindTexture(GL_TEXTURE_2D, texture));
-  texture_ = texture;
+  bound = texture;
 }
 
-void GlStateCache::BindSampler(GLuint sampler) {
-  if (sampler_ && *sampler_ == sampler) return;
-  GL_CALL(glBindSampler(0, sampler));
-  sampler_ = sampler;
+void GlStateCache::BindSampler(GLuint sampler, unsigned unit) {
+  std::optional<GLuint>& bound = samplers_[unit];
+  if (bound && *bound == sampler) return;
+  GL_CALL(glBindSampler(unit, sampler));
+  bound = sampler;
 }
 
 void GlStateCache::BindDrawFramebuffer(GLuint framebuffer) {
@@ -190,7 +196,9 @@ void GlStateCache::BindReadFramebuffer(GLuint framebuffer) {
 }
 
 void GlStateCache::ForgetTexture(GLuint texture) {
-  if (texture_ && *texture_ == texture) texture_.reset();
+  for (std::optional<GLuint>& bound : textures_) {
+    if (bound && *bound == texture) bound.reset();
+  }
 }
 
 void GlStateCache::ForgetProgram(GLuint program) {

@@ -80,8 +80,10 @@ class GlStateCache {
   void UseProgram(GLuint program);
   void BindVertexArray(GLuint vao);
   void BindArrayBuffer(GLuint buffer);
-  void BindTexture2D(GLuint texture);  // unit 0
-  void BindSampler(GLuint sampler);    // unit 0
+  // Texture units 0..kTextureUnits-1; uploads bind at unit 0.
+  static constexpr unsigned kTextureUnits = 8;
+  void BindTexture2D(GLuint texture, unsigned unit = 0);
+  void BindSampler(GLuint sampler, unsigned unit = 0);
   void BindDrawFramebuffer(GLuint framebuffer);
   void BindReadFramebuffer(GLuint framebuffer);
 
@@ -114,8 +116,9 @@ class GlStateCache {
   std::optional<GLuint> program_;
   std::optional<GLuint> vao_;
   std::optional<GLuint> array_buffer_;
-  std::optional<GLuint> texture_;
-  std::optional<GLuint> sampler_;
+  std::array<std::optional<GLuint>, kTextureUnits> textures_;
+  std::array<std::optional<GLuint>, kTextureUnits> samplers_;
+  unsigned active_unit_ = 0;  // GL's own starting unit; nothing else changes it
   std::optional<GLuint> draw_framebuffer_;
   std::optional<GLuint> read_framebuffer_;
 };

@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <map>
 #include <string>
+#include <vector>
 
 #include "tests/program/program_run.h"
 #include "tests/support/png_image.h"
@@ -15,13 +16,15 @@ namespace {
 
 using test::RgbImage;
 
-// Runs a sample headless with `settings` and returns its last frame.
-RgbImage LastFrame(const std::string& sample, std::map<std::string, std::string> settings) {
+// Runs a sample headless with `settings` (and command line `args`) and
+// returns its last frame.
+RgbImage LastFrame(const std::string& sample, std::map<std::string, std::string> settings,
+                   const std::vector<std::string>& args = {}) {
   const std::string dir = MakeTempDir("samples");
   settings["PELTO_VIDEO"] = "headless";
   settings["PELTO_SCREENSHOT"] = dir + "/frame.png";
-  const RunResult run =
-      RunProgram(std::string(PELTO_SAMPLES_DIR) + "/" + sample, settings, PELTO_ASSETS_DIR, 60);
+  const RunResult run = RunProgram(std::string(PELTO_SAMPLES_DIR) + "/" + sample, settings,
+                                   PELTO_ASSETS_DIR, 60, args);
   EXPECT_TRUE(run.exited) << sample << " did not end";
   EXPECT_EQ(run.exit_code, 0) << sample << ": " << run.err;
   EXPECT_EQ(run.err, "") << sample << " said something on stderr";
@@ -57,7 +60,8 @@ INSTANTIATE_TEST_SUITE_P(
                       Sample{"lights", {10, 10, 14}}, Sample{"textured_cube", {30, 34, 40}},
                       Sample{"paint_mesh", {120, 160, 210}}, Sample{"camera", {150, 160, 175}},
                       Sample{"hud", {20, 28, 40}},
-                      Sample{"stencil_mirror", {14, 16, 24}}),
+                      Sample{"stencil_mirror", {14, 16, 24}},
+                      Sample{"light_mapped_wall", {16, 18, 24}}),
     [](const ::testing::TestParamInfo<Sample>& param_info) {
       return std::string(param_info.param.name);
     });
@@ -155,6 +159,30 @@ TEST(StencilMirrorSample, ShowsTheReflectionInTheMirrorAndNowhereElse) {
   // Below the mirror's front edge, where the gold cube's reflection would
   // fall if the stencil did not stop it there, is the clear colour.
   EXPECT_EQ(frame.At(355, 345), (RgbImage::Pixel{14, 16, 24}));
+}
+
+// The light map's two warm pools brighten the bricks under them, and the
+// two-pass path the caps' one stage would take (asked for by "passes")
+// draws what the two stages draw, but for 8-bit rounding between passes.
+TEST(LightMappedWallSample, TwoPassesDrawWhatTwoStagesDraw) {
+  const RgbImage stages = LastFrame("light_mapped_wall", {{"PELTO_FRAMES", "1"}});
+  const RgbImage passes = LastFrame("light_mapped_wall", {{"PELTO_FRAMES", "1"}}, {"passes"});
+  ASSERT_EQ(stages.width, passes.width);
+  ASSERT_EQ(stages.height, passes.height);
+  EXPECT_NE(stages, passes) << "the paths are not one and the same";
+  int near = 0;
+  for (int y = 0; y < stages.height; ++y) {
+    for (int x = 0; x < stages.width; ++x) {
+      const RgbImage::Pixel a = stages.At(x, y), b = passes.At(x, y);
+      near += std::abs(a.r - b.r) <= 2 && std::abs(a.g - b.g) <= 2 && std::abs(a.b - b.b) <= 2;
+    }
+  }
+  EXPECT_GT(near, stages.width * stages.height * 99 / 100);
+  // The first pool's centre, a quarter in and a third down the wall, and a
+  // dim corner at its bottom left.
+  const RgbImage::Pixel pool = stages.At(215, 185);
+  const RgbImage::Pixel dim = stages.At(130, 310);
+  EXPECT_GT(pool.r, dim.r + 60);
 }
 
 TEST(TexturedCubeSample, SaysSoAndEndsWithOneWhenTheFileIsMissing) {

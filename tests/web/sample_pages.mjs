@@ -30,6 +30,7 @@ const samples = [
   { name: 'lights', query: 'frames=1', keys: ['escape'] },
   { name: 'textured_cube', query: 'frames=1', keys: ['escape'] },
   { name: 'paint_mesh', query: 'frames=1', keys: ['escape'] },
+  { name: 'light_mapped_wall', query: 'frames=1', keys: ['escape'] },
   { name: 'camera', query: `keys=${kCameraScript}&frames=14`,
     keys: ['left', 'right', 'up', 'down', 'a', 'z', 'space', 'escape'] },
   { name: 'hud', query: 'frames=1', keys: ['escape'] },

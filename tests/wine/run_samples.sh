@@ -3,7 +3,7 @@
 # scripts/build-windows.sh) under Wine, drawn by Wine's own Direct3D 9, and
 # checks its window against the same sample's Linux build, run headless:
 #   - a still sample (triangle, lights, textured_cube, paint_mesh, hud,
-#     stencil_mirror): the window against the Linux frame;
+#     stencil_mirror, light_mapped_wall): the window against the Linux frame;
 #   - turning_mesh, whose picture follows the frame count (one step a
 #     frame, a turn in 240 frames) and whose Windows frame count is not
 #     known: three captures, each against the 240 Linux frames of one turn;
@@ -53,6 +53,7 @@ samples=(
   "camera|pelto sample: camera"
   "hud|pelto sample: hud"
   "stencil_mirror|pelto sample: stencil mirror"
+  "light_mapped_wall|pelto sample: light-mapped wall"
 )
 
 for tool in wine wineboot wineserver Xvfb xdpyinfo xwininfo xdotool; do

@@ -121,8 +121,15 @@ const DrawnBy kDrawnBy[] = {
     {PELTO_FIELD(LineCaps), D3DLINECAPS_ZTEST | D3DLINECAPS_BLEND,
      "CapsDrawTest.LinesAreDepthTestedAndBlended"},
     {PELTO_FIELD(StencilCaps), 0x1FF, "StencilTest (stencil_test.cpp), every case"},
-    {PELTO_FIELD(TextureOpCaps), 0xFFFF,
-     "CapsDrawTest.EveryClaimedStageOperationCombinesTextureAndDiffuse"},
+    {PELTO_FIELD(TextureOpCaps), 0x039EFFFF,
+     "CapsDrawTest.EveryClaimedStageOperationCombinesTextureAndDiffuse and "
+     "TextureStageTest.EachRowOfTheOperationTableGivesItsWorkedOutColour"},
+    {PELTO_FIELD(TextureCaps), D3DPTEXTURECAPS_PROJECTED,
+     "TextureCoordinateTest.ProjectedCoordinatesAreDividedByTheLastCounted"},
+    {PELTO_FIELD(VertexProcessingCaps), D3DVTXPCAPS_TEXGEN,
+     "TextureCoordinateTest.GeneratedCoordinatesComeFromTheCameraSpaceVertex"},
+    {PELTO_FIELD(VertexProcessingCaps), D3DVTXPCAPS_TEXGEN_SPHEREMAP,
+     "TextureCoordinateTest.GeneratedCoordinatesComeFromTheCameraSpaceVertex"},
     {PELTO_FIELD(VertexProcessingCaps), D3DVTXPCAPS_DIRECTIONALLIGHTS,
      "DrawTest.LitFaceShowsTextureTimesLightPlusAmbientAndTurnedAwayShowsAmbient"},
     {PELTO_FIELD(VertexProcessingCaps), D3DVTXPCAPS_LOCALVIEWER,
@@ -207,7 +214,7 @@ TEST(DeviceCapsTest, TheDeviceAndTheDirect3DObjectAnswerTheSameTable) {
 #endif
       {"AlphaCmpCaps", 0xFF},
       {"ShadeCaps", 0x00084208},
-      {"TextureCaps", 0x00004045},
+      {"TextureCaps", 0x00004445},
       {"TextureFilterCaps", 0x03030300},
       {"CubeTextureFilterCaps", 0},
       {"VolumeTextureFilterCaps", 0},
@@ -221,11 +228,11 @@ TEST(DeviceCapsTest, TheDeviceAndTheDirect3DObjectAnswerTheSameTable) {
       {"MaxTextureHeight", 16384},
       {"MaxAnisotropy", 1},
       {"StencilCaps", 0x1FF},
-      {"FVFCaps", 1},
-      {"TextureOpCaps", 0xFFFF},
-      {"MaxTextureBlendStages", 1},
-      {"MaxSimultaneousTextures", 1},
-      {"VertexProcessingCaps", 0x3A},
+      {"FVFCaps", 8},
+      {"TextureOpCaps", 0x039EFFFF},
+      {"MaxTextureBlendStages", 8},
+      {"MaxSimultaneousTextures", 8},
+      {"VertexProcessingCaps", 0x13B},
       {"MaxActiveLights", 8},
       {"MaxUserClipPlanes", 0},
       {"MaxVertexBlendMatrices", 0},
@@ -640,6 +647,24 @@ TEST_F(CapsDrawTest, EveryClaimedStageOperationCombinesTextureAndDiffuse) {
         return each([&](double x, double y) { return x + y * (1 - t.a); });
       case kTopBlendCurrentAlpha:
         return lerp(d.a);  // stage 0's current colour is the diffuse colour
+      case D3DTOP_MODULATEALPHA_ADDCOLOR:
+        return each([&](double x, double y) { return x + t.a * y; });
+      case D3DTOP_MODULATECOLOR_ADDALPHA:
+        return each([&](double x, double y) { return x * y + t.a; });
+      case D3DTOP_MODULATEINVALPHA_ADDCOLOR:
+        return each([&](double x, double y) { return (1 - t.a) * y + x; });
+      case D3DTOP_MODULATEINVCOLOR_ADDALPHA:
+        return each([&](double x, double y) { return (1 - x) * y + t.a; });
+      case D3DTOP_DOTPRODUCT3: {
+        const double dot =
+            4 * ((t.r - 0.5) * (d.r - 0.5) + (t.g - 0.5) * (d.g - 0.5) + (t.b - 0.5) * (d.b - 0.5));
+        return {dot, dot, dot, 1};
+      }
+      // The third argument is CURRENT, in stage 0 the diffuse colour.
+      case D3DTOP_MULTIPLYADD:
+        return each([](double x, double y) { return y + x * y; });
+      case D3DTOP_LERP:
+        return each([](double x, double y) { return y * x + (1 - y) * y; });
       default:
         ADD_FAILURE() << "no formula for operation " << op;
         return {};

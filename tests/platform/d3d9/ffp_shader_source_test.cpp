@@ -106,7 +106,7 @@ TEST(FfpKeyTest, KeepsOnlyTheStateThatChangesTheProgram) {
 FfpKey ViewerKey() {
   FfpKey key;
   key.Set(Attribute::kNormal, true);
-  key.Set(Attribute::kTexcoord, true);
+  key.Set(Attribute::kTexcoord0, true);
   key.lighting = key.stages[0].texture = true;
   key.light_count = 1;
   key.light_types[0] = D3DLIGHT_DIRECTIONAL;
@@ -180,26 +180,50 @@ std::vector<FieldChange> EachFieldChanged(const FfpKey& base) {
     c.key.Set(a.id, !base.Has(a.id));
     changes.push_back(c);
   }
-  // Each drawn stage's texture and stage state: an operation made ADD, an
-  // argument made TFACTOR.
-  for (std::size_t i = 0; i < kDrawnStages; ++i) {
+  // Each enabled stage's texture and stage state: an operation made ADD, an
+  // argument made TFACTOR, the result sent to TEMP; and where its
+  // coordinates come from and how they are transformed.
+  for (std::size_t i = 0; i < kDrawnStages && base.stages[i].color_op != D3DTOP_DISABLE; ++i) {
     const std::string stage = "stage " + std::to_string(i) + " ";
     FieldChange texture{stage + "texture", base, false, true};
     texture.key.stages[i].texture = !base.stages[i].texture;
     changes.push_back(texture);
     for (const StageField& field : kStageFields) {
       FieldChange c{stage + field.name, base, false, true};
-      c.key.stages[i].*field.member = static_cast<std::uint8_t>(
-          field.kind == StageFieldKind::kOperation ? D3DTOP_ADD : D3DTA_TFACTOR);
+      const bool result = field.member == &StageKey::result_arg;
+      c.key.stages[i].*field.member =
+          static_cast<std::uint8_t>(field.kind == StageFieldKind::kOperation ? D3DTOP_ADD
+                                    : result                                 ? D3DTA_TEMP
+                                                                             : D3DTA_TFACTOR);
       changes.push_back(c);
     }
+    FieldChange source{stage + "source", base, true, false};
+    source.key.stages[i].source = TexcoordSource::kCameraPosition;
+    changes.push_back(source);
+    FieldChange set{stage + "texcoord_set", base, true, false};
+    set.key.stages[i].texcoord_set = static_cast<std::uint8_t>(base.stages[i].texcoord_set ^ 1);
+    changes.push_back(set);
+    FieldChange count{stage + "transform_count", base, true, false};
+    count.key.stages[i].transform_count = 2;
+    changes.push_back(count);
+    FieldChange projected{stage + "projected", base, true, true};
+    projected.key.stages[i].transform_count = 3;
+    projected.key.stages[i].projected = true;
+    changes.push_back(projected);
   }
   return changes;
 }
 
 TEST(FfpShaderSourceTest, EachFieldThatMattersChangesItsStage) {
   FfpKey base = ViewerKey();
-  base.stages[0].alpha_op = D3DTOP_MODULATE;  // so that both alpha arguments are read
+  // Two stages whose operations read all three arguments, the second from
+  // coordinate set 1.
+  base.Set(Attribute::kTexcoord1, true);
+  for (std::size_t i = 0; i < 2; ++i) {
+    base.stages[i].color_op = base.stages[i].alpha_op = D3DTOP_LERP;
+    base.stages[i].texture = true;
+    base.stages[i].texcoord_set = static_cast<std::uint8_t>(i);
+  }
   const std::string base_vertex = FfpVertexShader(base);
   const std::string base_fragment = FfpFragmentShader(base);
   for (const FieldChange& c : EachFieldChanged(base)) {
@@ -236,7 +260,7 @@ TEST(FfpShaderSourceTest, FieldsWriteTheCodeTheyStandFor) {
   EXPECT_TRUE(Has(FfpFragmentShader(key), "uniform sampler2D"));
   key.stages[0].texture = false;
   EXPECT_FALSE(Has(FfpFragmentShader(key), "sampler2D"));
-  EXPECT_TRUE(Has(FfpFragmentShader(key), "vec4 tex = vec4(1.0);"));
+  EXPECT_TRUE(Has(FfpFragmentShader(key), "vec4 tex0 = vec4(1.0);"));
 
   // Flat shading takes the colours from one vertex: flat on both sides.
   key = ViewerKey();
@@ -251,7 +275,7 @@ std::vector<FfpKey> EveryKindOfKey() {
   std::vector<FfpKey> keys;
   FfpKey viewer;
   viewer.Set(Attribute::kNormal, true);
-  viewer.Set(Attribute::kTexcoord, true);
+  viewer.Set(Attribute::kTexcoord0, true);
   viewer.lighting = viewer.stages[0].texture = true;
   viewer.light_count = 1;
   viewer.light_types[0] = D3DLIGHT_DIRECTIONAL;
@@ -305,13 +329,39 @@ std::vector<FfpKey> EveryKindOfKey() {
     test.alpha_func = func;
     keys.push_back(test);
   }
-  for (std::uint8_t op = D3DTOP_DISABLE; op <= 26; ++op) {
+  for (std::uint8_t op = D3DTOP_DISABLE; op <= D3DTOP_LERP; ++op) {
     FfpKey stage = viewer;
     stage.stages[0].color_op = op;
     stage.stages[0].alpha_op = op;
-    stage.stages[0].color_arg1 = D3DTA_TFACTOR | 0x10;   // complement
-    stage.stages[0].alpha_arg2 = D3DTA_SPECULAR | 0x20;  // alpha replicate
+    stage.stages[0].color_arg1 = D3DTA_TFACTOR | D3DTA_COMPLEMENT;
+    stage.stages[0].alpha_arg2 = D3DTA_SPECULAR | D3DTA_ALPHAREPLICATE;
+    stage.stages[0].color_arg0 = D3DTA_TEMP;
     keys.push_back(stage);
+  }
+  // Eight stages, each its own texture, coordinates and register; then
+  // each way of making coordinates.
+  FfpKey eight = viewer;
+  for (std::size_t i = 0; i < kDrawnStages; ++i) {
+    StageKey& stage = eight.stages[i];
+    stage = StageKey{};
+    stage.texture = true;
+    stage.color_op = static_cast<std::uint8_t>(D3DTOP_SELECTARG1 + i * 3);
+    stage.alpha_op = D3DTOP_ADD;
+    stage.result_arg = i % 2 == 0 ? D3DTA_CURRENT : D3DTA_TEMP;
+    stage.texcoord_set = static_cast<std::uint8_t>(7 - i);
+    eight.Set(TexcoordAttribute(static_cast<UINT>(7 - i)), true);
+  }
+  keys.push_back(eight);
+  for (std::uint8_t source = 0; source <= kLastTexcoordSource; ++source) {
+    for (std::uint8_t count = 0; count <= 4; ++count) {
+      FfpKey generated = viewer;
+      generated.stages[0].source = static_cast<TexcoordSource>(source);
+      generated.stages[0].transform_count = count;
+      generated.stages[0].texcoord_dims = static_cast<std::uint8_t>(count == 0 ? 0 : count);
+      generated.stages[0].projected = count >= 2;
+      generated.local_viewer = count % 2 == 0;
+      keys.push_back(generated);
+    }
   }
   return keys;
 }
@@ -425,10 +475,16 @@ TEST(FfpShaderSourceTest, EveryKindOfProgramCompilesAndLinksAsGlslEs) {
 // A linked program reads each attribute at the location the vertex stream
 // binds it to, and holds the whole uniform array the packer fills (in the
 // block the device uploads, where the dialect has one): a key that reads
-// every attribute and every row of eight spot lights.
+// every attribute (eight stages, each from its own coordinate set) and
+// every row of eight spot lights.
 void ExpectTheTablesInterface(const gl::GlDialect& dialect) {
   FfpKey key = ViewerKey();
   for (const AttributeInfo& a : kAttributes) key.Set(a.id, true);
+  for (std::size_t i = 0; i < kDrawnStages; ++i) {  // each stage reads its own set
+    key.stages[i] = StageKey{};
+    key.stages[i].texture = true;
+    key.stages[i].texcoord_set = static_cast<std::uint8_t>(i);
+  }
   key.specular = true;
   key.diffuse_source = MaterialSource::kVertexDiffuse;
   key.specular_source = MaterialSource::kVertexSpecular;

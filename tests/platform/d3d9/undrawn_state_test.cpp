@@ -20,10 +20,6 @@ constexpr auto kPointScaleEnable = Render(d3d9::undeclared::kPointScaleEnable);
 constexpr auto kSlopeScaleDepthBias = Render(d3d9::undeclared::kSlopeScaleDepthBias);
 constexpr auto kSrgbWriteEnable = Render(d3d9::undeclared::kSrgbWriteEnable);
 constexpr auto kDepthBias = Render(d3d9::undeclared::kDepthBias);
-constexpr auto kResultArg = static_cast<D3DTEXTURESTAGESTATETYPE>(d3d9::undeclared::kResultArg);
-constexpr DWORD kArgTemp = d3d9::undeclared::kArgTemp;
-// The first texture stage the program does not draw.
-constexpr DWORD kUndrawnStage = d3d9::kDrawnStages;
 
 struct Case {
   const char* name;
@@ -60,12 +56,25 @@ const Case kCases[] = {
     {"LinesWithoutLastPixel",
      [](IDirect3DDevice9* d) { d->SetRenderState(D3DRS_LASTPIXEL, FALSE); }, D3DPT_LINESTRIP,
      nullptr},
-    {"ResultArg", [](IDirect3DDevice9* d) { d->SetTextureStageState(0, kResultArg, kArgTemp); },
-     D3DPT_TRIANGLELIST, "RESULTARG"},
-    {"ResultArgOfADisabledStage",
+    {"Premodulate",
+     [](IDirect3DDevice9* d) { d->SetTextureStageState(0, D3DTSS_COLOROP, D3DTOP_PREMODULATE); },
+     D3DPT_TRIANGLELIST, "drawn as MODULATE"},
+    {"ColourOnlyOperationAsAlphaOperation",
      [](IDirect3DDevice9* d) {
-       d->SetTextureStageState(0, kResultArg, kArgTemp);
-       d->SetTextureStageState(0, D3DTSS_COLOROP, D3DTOP_DISABLE);
+       d->SetTextureStageState(0, D3DTSS_ALPHAOP, D3DTOP_MODULATEALPHA_ADDCOLOR);
+     },
+     D3DPT_TRIANGLELIST, "drawn as MODULATE"},
+    {"BumpMappingOnAStageAfterADisabledOne",
+     [](IDirect3DDevice9* d) { d->SetTextureStageState(2, D3DTSS_COLOROP, D3DTOP_BUMPENVMAP); },
+     D3DPT_TRIANGLELIST, nullptr},
+    {"ProjectedWithoutACount",
+     [](IDirect3DDevice9* d) {
+       d->SetTextureStageState(0, D3DTSS_TEXTURETRANSFORMFLAGS, D3DTTFF_PROJECTED);
+     },
+     D3DPT_TRIANGLELIST, "D3DTTFF_PROJECTED"},
+    {"ProjectedWithACount",
+     [](IDirect3DDevice9* d) {
+       d->SetTextureStageState(0, D3DTSS_TEXTURETRANSFORMFLAGS, D3DTTFF_COUNT3 | D3DTTFF_PROJECTED);
      },
      D3DPT_TRIANGLELIST, nullptr},
     {"SrgbWrite", [](IDirect3DDevice9* d) { d->SetRenderState(kSrgbWriteEnable, TRUE); },
@@ -118,17 +127,6 @@ const Case kCases[] = {
      D3DPT_TRIANGLELIST, nullptr},
     {"StencilStatesWithTheTestOff",
      [](IDirect3DDevice9* d) { d->SetRenderState(D3DRS_STENCILFUNC, D3DCMP_NEVER); },
-     D3DPT_TRIANGLELIST, nullptr},
-    {"StagePastTheDrawnOnes",
-     [](IDirect3DDevice9* d) {
-       d->SetTextureStageState(kUndrawnStage, D3DTSS_COLOROP, D3DTOP_MODULATE);
-     },
-     D3DPT_TRIANGLELIST, "texture stages"},
-    {"StagePastADisabledOne",
-     [](IDirect3DDevice9* d) {
-       d->SetTextureStageState(kUndrawnStage, D3DTSS_COLOROP, D3DTOP_MODULATE);
-       d->SetTextureStageState(kUndrawnStage - 1, D3DTSS_COLOROP, D3DTOP_DISABLE);
-     },
      D3DPT_TRIANGLELIST, nullptr},
 };
 
