@@ -59,8 +59,7 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(Sample{"triangle", {16, 24, 48}}, Sample{"turning_mesh", {24, 24, 32}},
                       Sample{"lights", {10, 10, 14}}, Sample{"textured_cube", {30, 34, 40}},
                       Sample{"paint_mesh", {120, 160, 210}}, Sample{"camera", {150, 160, 175}},
-                      Sample{"hud", {20, 28, 40}},
-                      Sample{"stencil_mirror", {14, 16, 24}},
+                      Sample{"hud", {20, 28, 40}}, Sample{"stencil_mirror", {14, 16, 24}},
                       Sample{"light_mapped_wall", {16, 18, 24}}),
     [](const ::testing::TestParamInfo<Sample>& param_info) {
       return std::string(param_info.param.name);
