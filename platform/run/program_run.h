@@ -67,7 +67,8 @@ class ProgramRun final : public Run {
   std::optional<Settings> settings_;
   std::unique_ptr<WindowBackend> backend_;
   std::int64_t start_ns_ = MonotonicNowNs();
-  FrameTimes presents_{false};  // set up at the first present
+  FrameTimes presents_{false};                      // set up at the first present
+  PresentPacing pacing_ = PresentPacing::kUnpaced;  // the device made last's
   std::optional<FramePacer> pacer_;
   std::vector<StartupMark> marks_;
 };
