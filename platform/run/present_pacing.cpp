@@ -10,7 +10,12 @@ PresentPacing ChoosePresentPacing(PresentMode mode, GlSurface& surface) {
   // one would otherwise wait for the display unasked.
   const bool present_waits = surface.SetSwapInterval(vsync);
   if (!vsync) return PresentPacing::kUnpaced;
-  return present_waits ? PresentPacing::kPresentWaits : PresentPacing::kRunSleeps;
+  if (present_waits) return PresentPacing::kPresentWaits;
+  // The run sleeps: a driver that took the interval but is not known to
+  // wait (a software rasterizer that might) is told not to, so that no
+  // present is paced twice.
+  surface.SetSwapInterval(false);
+  return PresentPacing::kRunSleeps;
 }
 
 }  // namespace pelto::platform

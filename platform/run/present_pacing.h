@@ -1,7 +1,8 @@
 // Which one mechanism paces a device's presents, decided once as the device
 // is made. PELTO_PRESENT=vsync asks the surface for a swap interval of one,
 // and the surface says whether its present then waits for the display; the
-// run sleeps to the refresh only where it does not. Nothing is measured: a
+// run sleeps to the refresh only where it does not, and then asks for no
+// interval, so that the swap cannot wait as well. Nothing is measured: a
 // swap that came back late on a busy machine would look like one that
 // waited, and a waiting present paced a second time by a sleep would drift
 // off the display's refresh.

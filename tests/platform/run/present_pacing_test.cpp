@@ -64,9 +64,13 @@ TEST(PresentPacingTest, ExactlyOneMechanismFromTheModeAndWhatTheSurfaceSays) {
                  std::to_string(static_cast<int>(c.driver)));
     FakeSurface surface(c.driver);
     EXPECT_EQ(ChoosePresentPacing(c.mode, surface), c.pacing);
-    // One request, for the interval the mode wants: immediate asks for none,
+    // The interval the mode wants is asked for, and none is left where the
+    // run sleeps (the swap must not wait as well); immediate asks for none,
     // so that a driver defaulting to vsync does not wait unasked.
-    EXPECT_EQ(surface.asked(), std::vector<bool>{c.mode == PresentMode::kVsync});
+    const std::vector<bool> asked = c.pacing == PresentPacing::kRunSleeps
+                                        ? std::vector<bool>{true, false}
+                                        : std::vector<bool>{c.mode == PresentMode::kVsync};
+    EXPECT_EQ(surface.asked(), asked);
   }
 }
 
