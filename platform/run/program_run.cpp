@@ -96,7 +96,10 @@ void ProgramRun::FramePresented(FrameSource& frame, bool minimized) {
   // The sleep paces where the present did not wait for the display, and a
   // minimised window's frames whatever the setting: nobody sees them, so
   // they need not come faster, and they were not swapped, so nothing waited.
-  if (pacing_ == PresentPacing::kRunSleeps || minimized) {
+  const PresentPacing pacing =
+      pacing_.value_or(settings.present == PresentMode::kVsync ? PresentPacing::kRunSleeps
+                                                               : PresentPacing::kUnpaced);
+  if (pacing == PresentPacing::kRunSleeps || minimized) {
     if (!pacer_) pacer_.emplace(backend_ != nullptr ? backend_->RefreshRateHz() : 0);
     const std::int64_t now = MonotonicNowNs();
     const std::int64_t wake = pacer_->Presented(now);

@@ -104,16 +104,19 @@ class NoFrame final : public FrameSource {
 };
 
 // The time `presents` presents take through a program's run made with
-// PELTO_PRESENT=`mode` and a device on a surface with `driver`, the window
-// minimised or not. The run has no display, so it paces to 60 Hz.
-double PresentsMs(const char* mode, Driver driver, bool minimized, int presents) {
+// PELTO_PRESENT=`mode` and a device on a surface with `driver` (none: a
+// device that never asked the run), the window minimised or not. The run
+// has no display, so it paces to 60 Hz.
+double PresentsMs(const char* mode, std::optional<Driver> driver, bool minimized, int presents) {
   setenv("PELTO_VIDEO", "headless", 1);
   setenv("PELTO_PRESENT", mode, 1);
   ProgramRun run(WindowBackends());
   std::string error;
   EXPECT_TRUE(run.ReadSettings(&error)) << error;
-  FakeSurface surface(driver);
-  run.PresentOptionsFor(surface);
+  if (driver) {
+    FakeSurface surface(*driver);
+    run.PresentOptionsFor(surface);
+  }
   NoFrame frame;
   const std::int64_t start = MonotonicNowNs();
   for (int i = 0; i < presents; ++i) run.FramePresented(frame, minimized);
@@ -130,6 +133,10 @@ TEST(PresentPacingTest, TheRunSleepsOnlyWherePresentsDoNotWait) {
   // Where the present does not wait, the run's sleep paces.
   EXPECT_GE(PresentsMs("vsync", Driver::kDoesNotWait, false, kPresents), kPacedMs);
   EXPECT_GE(PresentsMs("vsync", Driver::kRefuses, false, kPresents), kPacedMs);
+  // Presents the run was not told wait (a device that made no surface) are
+  // paced by the sleep; immediate ones are not.
+  EXPECT_GE(PresentsMs("vsync", std::nullopt, false, kPresents), kPacedMs);
+  EXPECT_LT(PresentsMs("immediate", std::nullopt, false, kPresents), kPacedMs / 2);
   // A minimised window is not swapped, so nothing waits: the sleep paces it
   // whatever the mode.
   EXPECT_GE(PresentsMs("vsync", Driver::kWaits, true, kPresents), kPacedMs);
