@@ -28,8 +28,12 @@ class GlSurface {
   // Shows what was drawn to the default framebuffer (swap); nothing headless.
   virtual void Swap() = 0;
 
-  // Asks for one swap per display refresh (true) or none (false). Returns
-  // whether the driver accepted the request; the caller paces itself when not.
+  // Asks for one swap per display refresh (true) or none (false), on this
+  // surface's context. Returns whether each Swap now waits for the display:
+  // only for `vsync`, and only where the request was accepted by a driver
+  // known to honour it. A surface that shows frames as they arrive, a
+  // refused interval or a driver that accepts one without waiting (a
+  // software rasterizer) returns false, and the run paces by sleeping.
   virtual bool SetSwapInterval(bool vsync) = 0;
 
   // Display refresh in Hz, or 0 when unknown.

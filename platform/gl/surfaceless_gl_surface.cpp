@@ -125,9 +125,8 @@ class SurfacelessGlSurface final : public GlSurface {
     *height = height_;
   }
   void Swap() override {}
-  // Nothing is shown, so nothing can wait for a refresh: a request for
-  // vsync is refused and the caller paces.
-  bool SetSwapInterval(bool vsync) override { return !vsync; }
+  // Nothing is shown, so nothing waits for a refresh: the run paces.
+  bool SetSwapInterval(bool /*vsync*/) override { return false; }
   int RefreshRateHz() const override { return 0; }
 
   std::unique_ptr<GlSurface> CreateSharedContext(std::string* error) override {

@@ -39,7 +39,7 @@ std::unique_ptr<Presenter> MakePresenter(const platform::PresentOptions& options
                                          gl::GlContext& context, std::string* why) {
   switch (options.path) {
     case platform::PresentPath::kSwap:
-      return MakeSwapPresenter(context, options.paced);
+      return MakeSwapPresenter(context);
     case platform::PresentPath::kHeadless:
       return MakeHeadlessPresenter(context);
     case platform::PresentPath::kCopyOut:
@@ -54,7 +54,8 @@ std::unique_ptr<Presenter> MakePresenter(const platform::PresentOptions& options
     *why = "frames are to be copied out, but the surface takes no pixels";
     return nullptr;
   }
-  return std::make_unique<PixelPresenter>(context, *sink, options.paced);
+  return std::make_unique<PixelPresenter>(context, *sink,
+                                          options.pacing != platform::PresentPacing::kUnpaced);
 #endif
 }
 

@@ -42,9 +42,9 @@ class SingleTargetPresenter : public Presenter {
   ColourTarget target_;
 };
 
-// Blit to the surface's drawable and swap; asks the driver for vsync when
-// `paced`.
-std::unique_ptr<Presenter> MakeSwapPresenter(gl::GlContext& context, bool paced);
+// Blit to the surface's drawable and swap, at the swap interval the run set
+// on the surface.
+std::unique_ptr<Presenter> MakeSwapPresenter(gl::GlContext& context);
 
 // No window: fence each frame, at most two in flight.
 std::unique_ptr<Presenter> MakeHeadlessPresenter(gl::GlContext& context);

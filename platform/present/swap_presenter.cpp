@@ -11,11 +11,8 @@ namespace {
 
 class SwapPresenter final : public SingleTargetPresenter {
  public:
-  SwapPresenter(gl::GlContext& context, bool paced) : SingleTargetPresenter(context) {
-    // Vsync where the driver gives it; where it does not the run paces
-    // the presents itself.
-    context.surface().SetSwapInterval(paced);
-  }
+  // The swap interval is the run's to set: it decides what paces presents.
+  explicit SwapPresenter(gl::GlContext& context) : SingleTargetPresenter(context) {}
 
   void Present(const FrameInfo& frame) override {
     if (frame.minimized) return;
@@ -45,8 +42,8 @@ class SwapPresenter final : public SingleTargetPresenter {
 
 }  // namespace
 
-std::unique_ptr<Presenter> MakeSwapPresenter(gl::GlContext& context, bool paced) {
-  return std::make_unique<SwapPresenter>(context, paced);
+std::unique_ptr<Presenter> MakeSwapPresenter(gl::GlContext& context) {
+  return std::make_unique<SwapPresenter>(context);
 }
 
 }  // namespace pelto::present

@@ -33,16 +33,15 @@ FramePacer::FramePacer(int refresh_hz)
     : period_ns_(1000000000 / (refresh_hz > 0 ? refresh_hz : 60)) {}
 
 std::int64_t FramePacer::Presented(std::int64_t now_ns) {
-  const auto early_margin =
-      static_cast<std::int64_t>(kEarlyShare * static_cast<double>(period_ns_));
-  if (deadline_ns_ != 0 && now_ns < deadline_ns_ - early_margin) {
-    // The swap did not wait for the display: sleep the rest of the period and
-    // keep the deadlines on a fixed grid so the average rate is exact.
+  if (deadline_ns_ != 0 && now_ns < deadline_ns_) {
+    // Early: sleep the rest of the period, keeping the deadlines on a fixed
+    // grid so that the average rate is exact however long frames take.
     const std::int64_t wake = deadline_ns_;
     deadline_ns_ += period_ns_;
     return wake;
   }
-  // On time (the driver synced), nearly on time, or late: follow the present.
+  // The first present, or a late one: the grid restarts here, so a stall is
+  // not followed by a burst of frames catching up.
   deadline_ns_ = now_ns + period_ns_;
   return now_ns;
 }

@@ -1,8 +1,8 @@
 // Paces presents to a display refresh with sleeps to absolute deadlines on
-// the monotonic clock. Where the swap itself waits for the display, presents
-// come back on time and the pacer never sleeps; where it does not (Xvfb,
-// llvmpipe, a minimised window) the pacer sleeps the rest of the period.
-// Never spins.
+// the monotonic clock, for presents that do not wait for the display
+// themselves (Xvfb, llvmpipe, copied frames, a minimised window): the run
+// uses it only there (run/present_pacing.h), never after a present that
+// waited. Never spins.
 #ifndef PELTO_PLATFORM_RUN_FRAME_PACER_H_
 #define PELTO_PLATFORM_RUN_FRAME_PACER_H_
 
@@ -17,10 +17,6 @@ void SleepUntilNs(std::int64_t deadline_ns);
 
 class FramePacer {
  public:
-  // A present that comes back earlier than this share of a period before
-  // the deadline is taken as not synced by the driver.
-  static constexpr double kEarlyShare = 0.1;
-
   explicit FramePacer(int refresh_hz);
 
   // Given the time a present returned, the time to sleep until (or `now`

@@ -8,6 +8,7 @@
 
 #include "present/presenter.h"
 #include "run/frame_capture.h"
+#include "run/present_pacing.h"
 #include "run/progress_file.h"
 #include "run/startup_yield.h"
 
@@ -65,13 +66,15 @@ WindowBackend* ProgramRun::StartWindowBackend(const WindowParams& first_window) 
 }
 
 // The backend decided where frames go (its surface shows it); the settings
-// decide pacing, and whether a minimised window's frames are drawn: only
-// where a screenshot would read them.
+// and the surface decide what paces them, and the settings whether a
+// minimised window's frames are drawn: only where a screenshot would read
+// them. The run paces the presents of the device made last.
 PresentOptions ProgramRun::PresentOptionsFor(GlSurface& surface) {
   PresentOptions options;
   options.path = present::PresentPathOffered(surface);
-  options.paced = settings().present == PresentMode::kVsync;
+  options.pacing = ChoosePresentPacing(settings().present, surface);
   options.draw_while_minimized = settings().screenshot.has_value();
+  pacing_ = options.pacing;
   return options;
 }
 
@@ -90,16 +93,13 @@ void ProgramRun::FramePresented(FrameSource& frame, bool minimized) {
 
   if (settings.frames && presents == *settings.frames) PostQuitMessage(0);
 
-    // A minimised window's frames wait for the refresh whatever the setting:
-    // nobody sees them, so they need not come faster. In the browser a vsync
-    // present has waited for the next animation frame already, which is the
-    // display's pace there: a second pacer would only move frames off it.
-#ifdef __EMSCRIPTEN__
-  constexpr bool kVsyncSwapWaits = true;
-#else
-  constexpr bool kVsyncSwapWaits = false;
-#endif
-  if ((settings.present == PresentMode::kVsync && !kVsyncSwapWaits) || minimized) {
+  // The sleep paces where the present did not wait for the display, and a
+  // minimised window's frames whatever the setting: nobody sees them, so
+  // they need not come faster, and they were not swapped, so nothing waited.
+  const PresentPacing pacing =
+      pacing_.value_or(settings.present == PresentMode::kVsync ? PresentPacing::kRunSleeps
+                                                               : PresentPacing::kUnpaced);
+  if (pacing == PresentPacing::kRunSleeps || minimized) {
     if (!pacer_) pacer_.emplace(backend_ != nullptr ? backend_->RefreshRateHz() : 0);
     const std::int64_t now = MonotonicNowNs();
     const std::int64_t wake = pacer_->Presented(now);

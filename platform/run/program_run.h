@@ -68,6 +68,9 @@ class ProgramRun final : public Run {
   std::unique_ptr<WindowBackend> backend_;
   std::int64_t start_ns_ = MonotonicNowNs();
   FrameTimes presents_{false};  // set up at the first present
+  // The pacing of the device made last; none before a device asked (a
+  // present the run was not told waits is paced by the sleep).
+  std::optional<PresentPacing> pacing_;
   std::optional<FramePacer> pacer_;
   std::vector<StartupMark> marks_;
 };

@@ -46,7 +46,7 @@ class PixelSurface final : public platform::GlSurface, public platform::PixelSin
     *height = height_;
   }
   void Swap() override {}
-  bool SetSwapInterval(bool vsync) override { return !vsync; }
+  bool SetSwapInterval(bool /*vsync*/) override { return false; }
   int RefreshRateHz() const override { return 0; }
   bool BeginFrame(int width, int height, Frame* frame) override {
     return sink_->BeginFrame(width, height, frame);

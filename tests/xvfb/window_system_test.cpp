@@ -168,7 +168,7 @@ TEST_F(WindowSystemXvfbTest, GlSurfaceIsCore33AndShowsFrames) {
   surface->GetDrawableSize(&width, &height);
   EXPECT_EQ(width, 640);
   EXPECT_EQ(height, 480);
-  surface->SetSwapInterval(true);  // accepted or not; the run paces either way
+  surface->SetSwapInterval(true);  // waits or not; the run paces where it does not
 
   const char* asked = std::getenv("PELTO_WINDOW_PRESENT");
   pelto::platform::PixelSink* sink = pelto::platform::PixelSinkOf(*surface);

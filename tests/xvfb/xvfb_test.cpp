@@ -211,12 +211,26 @@ TEST_F(XvfbTest, TermIntAndHupEndTheWindowedRunCleanlyThenByTheSignal) {
   }
 }
 
+// A figure of the stats line on `err` ("fps", "median_ms"), or -1.
+double StatsFigure(const std::string& err, const std::string& name) {
+  const std::size_t line = err.find("pelto: frames=");
+  if (line == std::string::npos) return -1;
+  const std::size_t at = err.find(" " + name + "=", line);
+  if (at == std::string::npos) return -1;
+  return std::strtod(err.c_str() + at + name.size() + 2, nullptr);
+}
+
+// Xvfb does not sync and llvmpipe's swap does not wait, on either path
+// (copied frames, or swapped with PELTO_WINDOW_PRESENT=swap): the run's sleep
+// is the one pacer, and it must hold the rate to the 60 Hz the display
+// reports, not let it run at the hundreds of frames the window draws.
 TEST_F(XvfbTest, VsyncPacesPresentsWithoutSpinning) {
   // The same frames unpaced, measured at the same moment: what drawing them
   // costs on this machine now, the driver's own threads included.
-  const RunResult unpaced =
-      RunProgram(PELTO_PROGRAM_PATH,
-                 WindowEnv({{"PELTO_FRAMES", "120"}, {"PELTO_PRESENT", "immediate"}}), dir_, 30);
+  const RunResult unpaced = RunProgram(
+      PELTO_PROGRAM_PATH,
+      WindowEnv({{"PELTO_FRAMES", "120"}, {"PELTO_PRESENT", "immediate"}, {"PELTO_STATS", "1"}}),
+      dir_, 30);
   ASSERT_TRUE(unpaced.exited) << unpaced.err;
   const RunResult r = RunProgram(
       PELTO_PROGRAM_PATH,
@@ -224,12 +238,18 @@ TEST_F(XvfbTest, VsyncPacesPresentsWithoutSpinning) {
       60);
   ASSERT_TRUE(r.exited) << r.err;
   EXPECT_EQ(r.exit_code, 0) << r.err;
-  // 120 frames at the display's rate (Xvfb does not sync: 60 Hz by
-  // sleeping), or as fast as a machine too busy for 60 Hz draws them.
+  // 120 frames at the display's rate, or as fast as a machine too busy for
+  // 60 Hz draws them.
   EXPECT_GT(r.wall_seconds, 1.5) << r.err;
   EXPECT_LT(r.wall_seconds, std::max(2.0, unpaced.wall_seconds) * 1.4 + 0.5)
       << "paced " << r.wall_seconds << " s, unpaced " << unpaced.wall_seconds << " s\n"
       << r.err;
+  // About 60 frames a second between presents; a sleep on a grid keeps the
+  // median on the period (16.7 ms) and cannot make it shorter.
+  EXPECT_LE(StatsFigure(r.err, "fps"), 62.0) << r.err;
+  EXPECT_GE(StatsFigure(r.err, "median_ms"), 16.0) << r.err;
+  // Immediate presents are not paced at all: faster than the refresh.
+  EXPECT_GT(StatsFigure(unpaced.err, "fps"), 75.0) << unpaced.err;
   // Sleeps, not a busy wait: about the CPU of the unpaced run, where
   // spinning would add most of a core for the whole run.
   EXPECT_LT(r.cpu_seconds, 1.5 * unpaced.cpu_seconds + 0.5)

@@ -32,6 +32,7 @@
 #include "backends/sdl/x11_errors.h"
 #include "backends/sdl/x11_window_image.h"
 #include "backends/sdl/x11_window_manager.h"
+#include "gl/gl_api.h"
 #include "host/run.h"
 
 namespace pelto::platform {
@@ -104,7 +105,14 @@ class SdlGlSurface final : public GlSurface {
     if (!window_->gone) Sdl().SDL_GL_SwapWindow(window_->window);
   }
   bool SetSwapInterval(bool vsync) override {
-    return Sdl().SDL_GL_SetSwapInterval(vsync ? 1 : 0) == 0;
+    if (!MakeCurrent()) return false;
+    const bool accepted = Sdl().SDL_GL_SetSwapInterval(vsync ? 1 : 0) == 0;
+    if (!vsync || !accepted) return false;
+    // Mesa's software rasterizers accept an interval and swap at once (there
+    // is no scan-out to wait for under Xvfb or Xvnc); every other driver
+    // that accepts one waits for the display's refresh in the swap.
+    const auto* renderer = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
+    return !IsSoftwareRenderer(renderer);
   }
   int RefreshRateHz() const override { return DisplayRefresh(window_->window); }
 
@@ -126,9 +134,9 @@ class SdlPixelSurface final : public GlSurface, public PixelSink {
     Sdl().SDL_GetWindowSize(window_->window, width, height);
   }
   void Swap() override {}
-  // An image is shown when it arrives: there is no refresh to wait for, so
-  // vsync is refused and the caller paces.
-  bool SetSwapInterval(bool vsync) override { return !vsync; }
+  // An image is shown when it arrives: nothing waits for a refresh, so the
+  // run paces.
+  bool SetSwapInterval(bool /*vsync*/) override { return false; }
   int RefreshRateHz() const override { return DisplayRefresh(window_->window); }
   std::unique_ptr<GlSurface> CreateSharedContext(std::string* error) override {
     return context_->CreateSharedContext(error);

@@ -49,6 +49,14 @@ bool OnlySoftwareGl(const char* always_software, const char* gallium_driver,
          !render_node_opens;
 }
 
+bool IsSoftwareRenderer(const char* renderer) {
+  if (renderer == nullptr) return true;
+  for (const char* name : {"llvmpipe", "softpipe", "SWR", "Software Rasterizer"}) {
+    if (std::strstr(renderer, name) != nullptr) return true;
+  }
+  return false;
+}
+
 bool OnlySoftwareGl() {
   const char* always_software = std::getenv("LIBGL_ALWAYS_SOFTWARE");
   const char* gallium_driver = std::getenv("GALLIUM_DRIVER");

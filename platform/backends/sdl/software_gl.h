@@ -14,6 +14,12 @@ bool OnlySoftwareGl();
 bool OnlySoftwareGl(const char* always_software, const char* gallium_driver,
                     bool render_node_opens);
 
+// Whether a context's GL_RENDERER string (null when it could not be read)
+// names one of Mesa's software rasterizers: llvmpipe, softpipe, swr, or
+// the classic "Software Rasterizer". An unreadable one counts as software:
+// what cannot be known to wait for the display is paced by the run.
+bool IsSoftwareRenderer(const char* renderer);
+
 }  // namespace pelto::platform
 
 #endif  // PELTO_PLATFORM_BACKENDS_SDL_SOFTWARE_GL_H_

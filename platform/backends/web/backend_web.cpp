@@ -118,9 +118,11 @@ class WebGlSurface final : public GlSurface {
       emscripten_sleep(0);
     }
   }
+  // A vsync present waits for the animation frame (Swap): the display's
+  // pace here, so the run does not pace it a second time.
   bool SetSwapInterval(bool vsync) override {
     vsync_ = vsync;
-    return true;
+    return vsync;
   }
   int RefreshRateHz() const override { return 0; }
 

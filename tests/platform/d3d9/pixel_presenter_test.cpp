@@ -94,7 +94,8 @@ TEST_P(PixelPresenterTest, EveryFrameReachesTheSinkWholeAndInOrder) {
   params.AutoDepthStencilFormat = D3DFMT_D16;
   platform::PresentOptions options;
   options.path = platform::PresentPath::kCopyOut;
-  options.paced = GetParam();
+  options.pacing =
+      GetParam() ? platform::PresentPacing::kRunSleeps : platform::PresentPacing::kUnpaced;
   IDirect3DDevice9* device = nullptr;
   ASSERT_EQ(platform::CreateDeviceOnSurface(
                 std::make_unique<PixelSurface>(std::move(context), &sink, kWidth, kHeight), params,

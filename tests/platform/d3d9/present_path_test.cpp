@@ -39,7 +39,7 @@ class SwapCountingSurface final : public platform::GlSurface {
   bool IsHeadless() const override { return false; }
   void GetDrawableSize(int* width, int* height) const override { *width = *height = 0; }
   void Swap() override { ++*swaps_; }
-  bool SetSwapInterval(bool vsync) override { return !vsync; }
+  bool SetSwapInterval(bool /*vsync*/) override { return false; }
   int RefreshRateHz() const override { return 0; }
 
  private:
@@ -96,7 +96,8 @@ TEST_P(PresentPathTest, PresentsEveryFrameAndReadsBackTheOneJustPresented) {
   ASSERT_EQ(present::PresentPathOffered(*surface), c.path) << "the surface offers another path";
   platform::PresentOptions options;
   options.path = c.path;
-  options.paced = c.paced;
+  options.pacing =
+      c.paced ? platform::PresentPacing::kRunSleeps : platform::PresentPacing::kUnpaced;
   IDirect3DDevice9* device = nullptr;
   ASSERT_EQ(platform::CreateDeviceOnSurface(std::move(surface), WindowedParams(c.format, c.depth),
                                             kSize, kSize, options, &device),

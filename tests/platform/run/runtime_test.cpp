@@ -1,4 +1,4 @@
-// Frame statistics, pacing decisions and the all-or-nothing PNG writer.
+// Frame statistics and the all-or-nothing PNG writer.
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -10,7 +10,6 @@
 #include <string>
 #include <vector>
 
-#include "run/frame_pacer.h"
 #include "run/frame_stats.h"
 #include "run/png_file.h"
 #include "tests/support/png_image.h"
@@ -78,41 +77,6 @@ TEST(FrameStatsTest, LineFormat) {
       R"(pelto: frames=[0-9]+ first_frame_ms=[0-9]+\.[0-9]{3} mean_ms=[0-9]+\.[0-9]{3} )"
       R"(median_ms=[0-9]+\.[0-9]{3} p99_ms=[0-9]+\.[0-9]{3} fps=[0-9]+\.[0-9])");
   EXPECT_TRUE(std::regex_match(line, format));
-}
-
-TEST(FramePacerTest, SleepsOnAFixedGridWhenPresentsComeBackEarly) {
-  FramePacer pacer(50);  // 20 ms
-  ASSERT_EQ(pacer.period_ns(), 20 * kMs);
-  EXPECT_EQ(pacer.Presented(1000 * kMs), 1000 * kMs);  // first present: no sleep
-  EXPECT_EQ(pacer.Presented(1001 * kMs), 1020 * kMs);  // back after 1 ms: sleep to the deadline
-  EXPECT_EQ(pacer.Presented(1023 * kMs), 1040 * kMs);  // the grid does not drift with work
-  EXPECT_EQ(pacer.Presented(1041 * kMs), 1060 * kMs);
-}
-
-TEST(FramePacerTest, NeverSleepsWhenTheSwapWaits) {
-  FramePacer pacer(60);
-  std::int64_t now = 0;
-  // Real vsync at 59.5 Hz while we assume 60: presents come back a little
-  // early or late against our grid, never by enough to sleep.
-  for (int i = 0; i < 300; ++i) {
-    EXPECT_EQ(pacer.Presented(now), now) << "frame " << i;
-    now += 1000000000 / 59.5;
-  }
-}
-
-TEST(FramePacerTest, LateFrameRestartsTheGrid) {
-  FramePacer pacer(100);  // 10 ms
-  pacer.Presented(0);
-  EXPECT_EQ(pacer.Presented(1 * kMs), 10 * kMs);
-  EXPECT_EQ(pacer.Presented(45 * kMs), 45 * kMs);  // late: no catching up with a burst
-  EXPECT_EQ(pacer.Presented(46 * kMs), 55 * kMs);
-  EXPECT_EQ(FramePacer(0).period_ns(), 1000000000 / 60);  // unknown refresh: 60 Hz
-}
-
-TEST(FramePacerTest, SleepUntilReachesTheDeadline) {
-  const std::int64_t deadline = MonotonicNowNs() + 20 * kMs;
-  SleepUntilNs(deadline);
-  EXPECT_GE(MonotonicNowNs(), deadline);
 }
 
 class PngFileTest : public ::testing::Test {

@@ -31,5 +31,28 @@ TEST(SoftwareGlTest, MesaVariablesOrAMissingRenderNodeMeanSoftware) {
   }
 }
 
+// A swap with an interval waits for the display only on a driver that scans
+// out: Mesa's rasterizers in memory accept the interval and return at once.
+TEST(SoftwareGlTest, SoftwareRenderersAreKnownByName) {
+  struct Case {
+    const char* renderer;
+    bool software;
+  };
+  const Case cases[] = {
+      {"llvmpipe (LLVM 15.0.6, 256 bits)", true},
+      {"softpipe", true},
+      {"SWR (LLVM 12.0.0, 256 bits)", true},
+      {"Software Rasterizer", true},
+      {nullptr, true},  // unreadable: not known to wait
+      {"AMD Radeon RX 6600 (navi23, LLVM 15.0.6, DRM 3.49, 6.1.0)", false},
+      {"Mesa Intel(R) UHD Graphics 620 (KBL GT2)", false},
+      {"NVIDIA GeForce GTX 1060/PCIe/SSE2", false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.renderer ? c.renderer : "(null)");
+    EXPECT_EQ(IsSoftwareRenderer(c.renderer), c.software);
+  }
+}
+
 }  // namespace
 }  // namespace pelto::platform
