@@ -130,7 +130,7 @@ bool Device::InitGl(std::string* why) {
                                   static_cast<GLsizei>(height_)));
   }
   const present::BackBufferShape shape{static_cast<GLsizei>(width_), static_cast<GLsizei>(height_),
-                                       !opaque_alpha_, depth_buffer_};
+                                       !opaque_alpha_, depth_buffer_, stencil_bits_ > 0};
   if (!presenter_->Init(shape, why)) return false;
   framebuffer_ = presenter_->draw_framebuffer();
   cache.BindDrawFramebuffer(framebuffer_);

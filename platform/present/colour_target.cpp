@@ -5,7 +5,8 @@
 namespace pelto::present {
 
 bool MakeColourTarget(gl::GlStateCache& cache, GLenum format, GLsizei width, GLsizei height,
-                      GLuint depth_buffer, ColourTarget* target, std::string* why) {
+                      GLuint depth_buffer, bool depth_has_stencil, ColourTarget* target,
+                      std::string* why) {
   GL_CALL(glGenRenderbuffers(1, &target->colour));
   GL_CALL(glBindRenderbuffer(GL_RENDERBUFFER, target->colour));
   GL_CALL(glRenderbufferStorage(GL_RENDERBUFFER, format, width, height));
@@ -14,12 +15,7 @@ bool MakeColourTarget(gl::GlStateCache& cache, GLenum format, GLsizei width, GLs
   GL_CALL(glFramebufferRenderbuffer(GL_DRAW_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER,
                                     target->colour));
   if (depth_buffer != 0) {
-    // A depth buffer with stencil bits is attached as both.
-    GLint stencil_bits = 0;
-    GL_CALL(glBindRenderbuffer(GL_RENDERBUFFER, depth_buffer));
-    GL_CALL(
-        glGetRenderbufferParameteriv(GL_RENDERBUFFER, GL_RENDERBUFFER_STENCIL_SIZE, &stencil_bits));
-    const GLenum attachment = stencil_bits > 0 ? GL_DEPTH_STENCIL_ATTACHMENT : GL_DEPTH_ATTACHMENT;
+    const GLenum attachment = depth_has_stencil ? GL_DEPTH_STENCIL_ATTACHMENT : GL_DEPTH_ATTACHMENT;
     GL_CALL(
         glFramebufferRenderbuffer(GL_DRAW_FRAMEBUFFER, attachment, GL_RENDERBUFFER, depth_buffer));
   }

@@ -16,11 +16,14 @@ struct ColourTarget {
 };
 
 // Makes `format` storage of width x height, cleared to black with alpha 1,
-// and its framebuffer with `depth_buffer` (0: none). False, with *why, when
+// and its framebuffer with `depth_buffer` (0: none), attached as depth and
+// stencil when `depth_has_stencil` (the caller knows the format it made: asking
+// the driver would wait for the GPU side in a browser). False, with *why, when
 // the driver cannot make the framebuffer complete; what was made is in
 // *target either way, for DeleteColourTarget.
 bool MakeColourTarget(gl::GlStateCache& cache, GLenum format, GLsizei width, GLsizei height,
-                      GLuint depth_buffer, ColourTarget* target, std::string* why);
+                      GLuint depth_buffer, bool depth_has_stencil, ColourTarget* target,
+                      std::string* why);
 
 // Deletes both, first binding no framebuffer where it was bound.
 void DeleteColourTarget(gl::GlStateCache& cache, ColourTarget* target);

@@ -28,7 +28,7 @@ PixelPresenter::~PixelPresenter() {
 bool PixelPresenter::Init(const BackBufferShape& shape, std::string* why) {
   shape_ = shape;
   return MakeColourTarget(context_.cache(), GL_RGBA8, shape.width, shape.height, shape.depth_buffer,
-                          &targets_[0], why);
+                          shape.depth_has_stencil, &targets_[0], why);
 }
 
 bool PixelPresenter::StartReader() {
@@ -39,7 +39,7 @@ bool PixelPresenter::StartReader() {
   if (reader_ != nullptr) {
     for (std::size_t i = 1; i < targets_.size() && error.empty(); ++i) {
       MakeColourTarget(context_.cache(), GL_RGBA8, shape_.width, shape_.height, shape_.depth_buffer,
-                       &targets_[i], &error);
+                       shape_.depth_has_stencil, &targets_[i], &error);
     }
     if (!error.empty()) reader_.reset();
   }
@@ -88,7 +88,7 @@ void PixelPresenter::PresentNow(int drawable_width, int drawable_height) {
     if (scaled_width_ != drawable_width || scaled_height_ != drawable_height) {
       DeleteColourTarget(cache, &scaled_);
       std::string error;
-      if (!MakeColourTarget(cache, GL_RGBA8, drawable_width, drawable_height, 0, &scaled_,
+      if (!MakeColourTarget(cache, GL_RGBA8, drawable_width, drawable_height, 0, false, &scaled_,
                             &error)) {
         DeleteColourTarget(cache, &scaled_);
         scaled_width_ = scaled_height_ = 0;

@@ -26,8 +26,9 @@ namespace pelto::present {
 struct BackBufferShape {
   GLsizei width = 0;
   GLsizei height = 0;
-  bool alpha = false;       // the format has alpha of its own (A8R8G8B8)
-  GLuint depth_buffer = 0;  // attached to every framebuffer; 0 for none
+  bool alpha = false;              // the format has alpha of its own (A8R8G8B8)
+  GLuint depth_buffer = 0;         // attached to every framebuffer; 0 for none
+  bool depth_has_stencil = false;  // its format has stencil bits: attached as both
 };
 
 // What the device knows of a frame as it hands it over.

@@ -30,7 +30,8 @@ class SingleTargetPresenter : public Presenter {
   bool Init(const BackBufferShape& shape, std::string* why) override {
     shape_ = shape;
     return MakeColourTarget(context_.cache(), shape.alpha || kRgbAsRgba ? GL_RGBA8 : GL_RGB8,
-                            shape.width, shape.height, shape.depth_buffer, &target_, why);
+                            shape.width, shape.height, shape.depth_buffer, shape.depth_has_stencil,
+                            &target_, why);
   }
   GLuint draw_framebuffer() const override { return target_.framebuffer; }
   bool stores_unused_alpha() const override { return kRgbAsRgba && !shape_.alpha; }
