@@ -91,6 +91,15 @@
     screen.style.width = pixelWidth / ratio + 'px';
     screen.style.height = pixelHeight / ratio + 'px';
     document.body.style.setProperty('--stage-height', pixelHeight / ratio + 'px');
+    // Centred in the stage on whole device pixels: a canvas that starts
+    // between two is resampled by the compositor and shows blurred.
+    var box = stage.getBoundingClientRect();
+    var snap = function (start, room, size) {
+      return Math.round((start + (room - size) / 2) * ratio) / ratio - start;
+    };
+    screen.style.transform = 'none';
+    screen.style.left = snap(box.left, box.width, pixelWidth / ratio) + 'px';
+    screen.style.top = snap(box.top, box.height, pixelHeight / ratio) + 'px';
     if (state === 'loading' || state === 'running') {
       if (canvas.width !== pixelWidth) canvas.width = pixelWidth;
       if (canvas.height !== pixelHeight) canvas.height = pixelHeight;

@@ -154,8 +154,10 @@ async function pads(browser) {
 }
 
 async function layouts(browser) {
+  const landscapeSharp = { ...landscape, deviceScaleFactor: 3 };
   for (const [label, viewport] of [['phone', phone], ['tablet', tablet],
-                                   ['landscape phone', landscape]]) {
+                                   ['landscape phone', landscape],
+                                   ['landscape phone at 3 pixels a point', landscapeSharp]]) {
     const page = await browser.newPage();
     await page.setViewport(viewport);
     await page.goto(`${url}?time=1000`);
@@ -168,8 +170,15 @@ async function layouts(browser) {
           .filter((box) => box.top >= canvas.bottom - 1);
       const next = Math.min(...below.map((box) => box.top));
       return { band: next - canvas.bottom, centreOff: (canvas.left + canvas.right) / 2 - innerWidth / 2,
-               canvas: [canvas.left, canvas.top, canvas.width, canvas.height] };
+               canvas: [canvas.left, canvas.top, canvas.width, canvas.height],
+               ratio: devicePixelRatio };
     });
+    // On whole device pixels, or the compositor resamples the picture
+    // (within the layout's unit of 1/64 CSS px).
+    const offGrid = layout.canvas.map((v) => v * layout.ratio)
+        .filter((v) => Math.abs(v - Math.round(v)) > layout.ratio / 64 + 1e-3);
+    check(offGrid.length === 0, `${label}: the canvas at ${JSON.stringify(layout.canvas)} CSS px ` +
+          `is not on whole device pixels (ratio ${layout.ratio})`);
     if (viewport.height > viewport.width) {
       check(layout.band <= 16, `${label}: a band of ${layout.band.toFixed(0)} CSS px under the ` +
             `canvas (${JSON.stringify(layout.canvas)})`);
