@@ -65,6 +65,8 @@ const DrawnBy kDrawnBy[] = {
      "DrawTest.CullModeDropsTheWindingItNames"},
     {PELTO_FIELD(PrimitiveMiscCaps), D3DPMISCCAPS_MASKZ | D3DPMISCCAPS_COLORWRITEENABLE,
      "CapsDrawTest.DepthAndColourWriteMasksKeepWhatTheyMask"},
+    {PELTO_FIELD(PrimitiveMiscCaps), D3DPMISCCAPS_TSSARGTEMP | D3DPMISCCAPS_PERSTAGECONSTANT,
+     "TextureStageTest.EachRowOfTheOperationTableGivesItsWorkedOutColour"},
     {PELTO_FIELD(PrimitiveMiscCaps), D3DPMISCCAPS_BLENDOP,
      "CapsDrawTest.EachBlendOperationCombinesAsDocumented"},
     {PELTO_FIELD(PrimitiveMiscCaps), D3DPMISCCAPS_SEPARATEALPHABLEND,
@@ -199,7 +201,7 @@ TEST(DeviceCapsTest, TheDeviceAndTheDirect3DObjectAnswerTheSameTable) {
       {"Caps2", 0x60000000},
       {"PresentationIntervals", 0x00000001},
       {"DevCaps", 0x0019A600},
-      {"PrimitiveMiscCaps", 0x00020AF2},
+      {"PrimitiveMiscCaps", 0x00028EF2},
 #ifdef PELTO_GL_ES
       {"RasterCaps", 0x00310190},
 #else
