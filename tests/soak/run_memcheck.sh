@@ -55,7 +55,8 @@ check_run() {
 
 start=$SECONDS
 status=0
-ASAN_OPTIONS=detect_leaks=1:halt_on_error=1:abort_on_error=0 \
+# intercept_tls_get_addr=0: see .ci/run (the leak checker's crash at exit).
+ASAN_OPTIONS=detect_leaks=1:halt_on_error=1:abort_on_error=0:intercept_tls_get_addr=0 \
   LSAN_OPTIONS=suppressions=$root/tests/sanitizers/lsan.supp:print_suppressions=0 \
   UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
   "${run_env[@]}" "$asan/pelto" 2>asan.log || status=$?
