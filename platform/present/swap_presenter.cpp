@@ -34,11 +34,7 @@ class SwapPresenter final : public SingleTargetPresenter {
       GL_CALL(glBlitFramebuffer(0, 0, shape_.width, shape_.height, 0, drawable_height,
                                 drawable_width, 0, GL_COLOR_BUFFER_BIT,
                                 same_size ? GL_NEAREST : GL_LINEAR));
-      // The window's framebuffer stays bound: the device binds its own before
-      // its next clear or draw. A browser hands a canvas to its compositor
-      // cheaply only when the frame ends with the canvas bound; with the back
-      // buffer bound again here, Chromium on SwiftShader spent a full-screen
-      // draw more on each frame.
+      cache.BindDrawFramebuffer(target_.framebuffer);
     }
     surface.Swap();
   }
