@@ -13,7 +13,8 @@
 //     over SECONDS while the view turns, the two pages alternating; the
 //     hand-written page draws at least the viewer's triangles a frame, at
 //     the viewer's canvas size. Prints the table, the two pages' triangles,
-//     texels and context attributes, and the checked lines.
+//     texels and context attributes, and the checked lines (among them that
+//     each page's picture on screen changed over each measured stretch).
 // BASELINE_URL serves index.html, bare.html, tile.bmp and chara.png.
 import { launchBrowser } from '../../tests/web/launch_browser.mjs';
 
@@ -168,20 +169,36 @@ async function startup(browser) {
               `longest_task_after_context_ms=${m.longest.toFixed(1)} runs=${runs}`);
 }
 
-// Painted frames and presents a second over the measured stretch.
+// The canvas as the screen shows it (what the compositor put there).
+async function canvasOnScreen(page) {
+  const clip = await page.evaluate(() => {
+    const box = document.querySelector('canvas').getBoundingClientRect();
+    return { x: box.left, y: box.top, width: box.width, height: box.height };
+  });
+  return page.screenshot({ clip, encoding: 'base64' });
+}
+
+// Painted frames and presents a second over the measured stretch, and
+// whether the picture on screen changed over it: an animation frame runs
+// whether or not what the page drew reaches the screen, so a page whose
+// frames are not shown would count as fast.
 async function rates(page) {
   await sleep(1000);  // past start-up
+  const before = await canvasOnScreen(page);
   const start = await probeOf(page);
   await sleep(seconds * 1000);
   const end = await probeOf(page);
+  const after = await canvasOnScreen(page);
   return { painted: (end.painted - start.painted) / seconds,
-           presents: (end.presents - start.presents) / seconds, probe: end };
+           presents: (end.presents - start.presents) / seconds, probe: end,
+           onScreen: before !== after };
 }
 
 async function frames(browser) {
   const results = kScreens.map(() => ({ page: [], pagePresents: [], hand: [], handPresents: [],
                                         pageTriangles: 0, handTriangles: Infinity, pageTexels: 0,
                                         handTexels: Infinity, canvas: '' }));
+  const onScreen = { page: true, hand: true };
   let attributes = null;
   for (let run = 0; run < runs; ++run) {
     for (const [index, screen] of kScreens.entries()) {
@@ -207,6 +224,8 @@ async function frames(browser) {
       result.handTexels = Math.min(result.handTexels, handShown.probe.texels);
       result.canvas = `${canvas.width}x${canvas.height}`;
       attributes ??= { page: shown.probe.attributes, hand: handShown.probe.attributes };
+      onScreen.page &&= shown.onScreen;
+      onScreen.hand &&= handShown.onScreen;
       console.error(`  ${screen.label}: page ${shown.painted.toFixed(1)} shown / ` +
                     `${shown.presents.toFixed(1)} presents a second; hand-written ` +
                     `${handShown.painted.toFixed(1)} / ${handShown.presents.toFixed(1)}`);
@@ -242,6 +261,10 @@ async function frames(browser) {
     ? 'ok  ' : 'OVER'} the hand-written page draws no fewer triangles (${handTriangles} >= ` +
                  `${pageTriangles}) and texels (${handTexels} >= ${pageTexels}), with the same ` +
                  `context attributes (${sameAttributes ? 'same' : 'they differ'})`);
+  const said = (shows) => (shows ? 'changes' : 'stays the same');
+  checks.unshift(`  ${onScreen.page && onScreen.hand ? 'ok  ' : 'OVER'} the picture on screen ` +
+                 `changes over each measured stretch while the view turns: the page's ` +
+                 `${said(onScreen.page)}, the hand-written page's ${said(onScreen.hand)}`);
   for (const line of checks) console.log(line);
 }
 
