@@ -28,7 +28,12 @@ CallScope::CallScope(const char* call, const char* file, int line)
 CallScope::~CallScope() {
   if (!DebugChecksEnabled()) return;
   for (GLenum error = glGetError(); error != GL_NO_ERROR; error = glGetError()) {
-    std::fprintf(stderr, "pelto: GL error 0x%04x after %s (%s:%d)\n", error, call_, file_, line_);
+    if (call_ != nullptr) {
+      std::fprintf(stderr, "pelto: GL error 0x%04x after %s (%s:%d)\n", error, call_, file_, line_);
+    } else {
+      std::fprintf(stderr, "pelto: GL error 0x%04x after the GL call at %s:%d\n", error, file_,
+                   line_);
+    }
   }
 }
 

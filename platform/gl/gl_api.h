@@ -29,7 +29,8 @@ std::uint64_t CallCount();
 bool DebugChecksEnabled();
 
 // Counts one call on construction; checks glGetError on destruction, that is
-// at the end of the full expression that made the call.
+// at the end of the full expression that made the call. `call` is the call's
+// text, or null where the build leaves it out.
 class CallScope {
  public:
   CallScope(const char* call, const char* file, int line);
@@ -45,6 +46,13 @@ class CallScope {
 
 }  // namespace pelto::gl
 
-#define GL_CALL(expr) (::pelto::gl::CallScope(#expr, __FILE__, __LINE__), (expr))
+// The browser build leaves each call's text out of the download (a few KB
+// of the page's weight): its error lines name the call's file and line.
+#ifdef __EMSCRIPTEN__
+#define PELTO_GL_CALL_TEXT(expr) nullptr
+#else
+#define PELTO_GL_CALL_TEXT(expr) #expr
+#endif
+#define GL_CALL(expr) (::pelto::gl::CallScope(PELTO_GL_CALL_TEXT(expr), __FILE__, __LINE__), (expr))
 
 #endif  // PELTO_PLATFORM_GL_GL_API_H_
