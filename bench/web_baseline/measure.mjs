@@ -1,8 +1,9 @@
 // bench/web's measurements in the system's chromium (headless, real time),
 // the viewer's page against the hand-written page of this folder:
 //   node measure.mjs startup SITE_URL BASELINE_URL RUNS
-//     the first frame of the viewer's page, of the hand-written page and of
-//     the bare page, each up to the point where the GPU has finished it (a
+//     the first frame of the viewer's page, of the hand-written page (at
+//     the page's canvas size, with at least its first frame's triangles) and
+//     of the bare page, each up to the point where the GPU has finished it (a
 //     pixel read back after the first copy to the canvas; the bare page's
 //     clear and read), the three alternating, one warm-up each, then RUNS;
 //     prints medians, with the viewer's 'pelto-first-frame' mark and its
@@ -150,7 +151,11 @@ async function startup(browser) {
       longest = Math.max(longest, gap.end - Math.max(gap.start, probe.contextMs));
     }
     await viewer.close();
-    const hand = await open(browser, null, `${baseline}index.html`, 'baseline-first-frame');
+    // The same frame: the page's canvas size and at least its triangles.
+    const hand = await open(browser, null,
+                            `${baseline}index.html?width=${probe.canvas.width}` +
+                            `&height=${probe.canvas.height}&triangles=${probe.triangles}`,
+                            'baseline-first-frame');
     const handProbe = await frameDone(hand);
     await hand.close();
     const bare = await open(browser, null, `${baseline}bare.html`, 'bare-first-frame');
