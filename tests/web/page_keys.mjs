@@ -10,7 +10,7 @@
 import { mkdirSync, writeFileSync } from 'node:fs';
 import { join } from 'node:path';
 import { launchBrowser } from './launch_browser.mjs';
-import { saveCanvas, sleep, waitForFirstFrame } from './page_helpers.mjs';
+import { countPresents, saveCanvas, sleep, waitForFirstFrame } from './page_helpers.mjs';
 
 const [url, outDir] = process.argv.slice(2);
 if (!url || !outDir) {
@@ -21,13 +21,23 @@ mkdirSync(outDir, { recursive: true });
 
 const browser = await launchBrowser();
 
-// The morph takes 99 frames at 60 Hz: 1.65 s.
-const kMorphMs = 2500;
+// The morph takes 99 frames, whatever the rate the browser draws at (on a
+// busy machine fewer than 60 a second): the run waits for that many
+// presents after the key, and a few more.
+const kMorphFrames = 99;
+const kMorphWaitMs = 60000;
+
+async function presentsAfter(page, count) {
+  const start = await page.evaluate(() => window.presents);
+  await page.waitForFunction((until) => window.presents >= until,
+                             { timeout: kMorphWaitMs, polling: 50 }, start + count);
+}
 
 async function run(name, unfocused, nativeEnv) {
   const page = await browser.newPage();
   const console_lines = [];
   page.on('console', (message) => console_lines.push(message.text()));
+  await countPresents(page);
   await page.goto(`${url}?time=1000`);
   await waitForFirstFrame(page);
   await sleep(500);  // a few frames drawn
@@ -35,7 +45,8 @@ async function run(name, unfocused, nativeEnv) {
     await page.evaluate(() => document.activeElement.blur());  // the focus on the page's body
   }
   await page.keyboard.press('Space');
-  await sleep(kMorphMs);
+  // Unfocused, a Space that counted would have moved the view by then too.
+  await presentsAfter(page, kMorphFrames + 10);
   if (unfocused) await page.focus('#canvas');
   await page.keyboard.press('Escape');
   await page.waitForFunction(() => window.peltoExitCode !== undefined, { timeout: 10000 });
