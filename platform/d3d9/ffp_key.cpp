@@ -101,16 +101,8 @@ StageKey MakeStageKey(const DeviceState& state, std::size_t i, const FvfLayout& 
 
 }  // namespace
 
-std::uint8_t AlphaTestFunc(const DeviceState& state) {
-  const DWORD func = state.render[D3DRS_ALPHAFUNC];
-  if (!state.render[D3DRS_ALPHATESTENABLE] || func < D3DCMP_NEVER || func > D3DCMP_ALWAYS) {
-    return D3DCMP_ALWAYS;
-  }
-  return static_cast<std::uint8_t>(func);
-}
-
-FfpKey MakeFfpKey(const DeviceState& state, const FvfLayout& layout, const StageTextures& textures,
-                  const gl::GlDialect& dialect) {
+FfpKey MakeFfpKey(const DeviceState& state, const FvfLayout& layout,
+                  const StageTextures& textures) {
   const auto& r = state.render;
   FfpKey key;
   key.inputs = AttributesOf(layout);
@@ -183,10 +175,12 @@ FfpKey MakeFfpKey(const DeviceState& state, const FvfLayout& layout, const Stage
 
   key.flat_shading = r[D3DRS_SHADEMODE] == D3DSHADE_FLAT;
 
-  if (!dialect.alpha_test_in_uniforms) {
-    key.alpha_func = AlphaTestFunc(state);
-    if (key.alpha_func != D3DCMP_ALWAYS && textures[0] != StageTexture::kWithAlpha &&
-        AlphaIsTextureAlpha(key)) {
+  if (r[D3DRS_ALPHATESTENABLE]) {
+    const DWORD func = r[D3DRS_ALPHAFUNC];
+    key.alpha_func = func >= D3DCMP_NEVER && func <= D3DCMP_ALWAYS
+                         ? static_cast<std::uint8_t>(func)
+                         : static_cast<std::uint8_t>(D3DCMP_ALWAYS);
+    if (textures[0] != StageTexture::kWithAlpha && AlphaIsTextureAlpha(key)) {
       const bool passes = Passes(key.alpha_func, 255, static_cast<int>(r[D3DRS_ALPHAREF] & 0xFF));
       key.alpha_func = static_cast<std::uint8_t>(passes ? D3DCMP_ALWAYS : D3DCMP_NEVER);
     }

@@ -13,7 +13,6 @@
 #include "d3d9/device_state.h"
 #include "d3d9/ffp_pipeline.h"
 #include "d3d9/fvf_layout.h"
-#include "gl/gl_dialect.h"
 
 namespace pelto::d3d9 {
 
@@ -77,27 +76,20 @@ using StageTextures = std::array<StageTexture, kDrawnStages>;
 // Whether a stage operation reads its third argument (COLORARG0, ALPHAARG0).
 constexpr bool ReadsArg0(int op) { return op == D3DTOP_MULTIPLYADD || op == D3DTOP_LERP; }
 
-// The alpha test's comparison as drawn: D3DCMP_ALWAYS while the test is
-// off, and for a function outside NEVER..ALWAYS.
-std::uint8_t AlphaTestFunc(const DeviceState& state);
-
 // The key for drawing vertices of `layout` with `state`, stage n sampling
-// textures[n], in `dialect`'s programs.
+// textures[n].
 //
 // Where the alpha that reaches the alpha test is 1 for certain (taken from a
 // texture without alpha, or from no texture), the test's outcome is known
 // and the key says ALWAYS or NEVER: a program that cannot discard lets the
-// driver test and write depth before shading. Where the dialect compares by
-// uniforms, the key leaves the test out (ALWAYS).
-FfpKey MakeFfpKey(const DeviceState& state, const FvfLayout& layout, const StageTextures& textures,
-                  const gl::GlDialect& dialect = gl::kDialect);
+// driver test and write depth before shading.
+FfpKey MakeFfpKey(const DeviceState& state, const FvfLayout& layout, const StageTextures& textures);
 
 // The same with stage 0 sampling `texture` and no other stage a texture.
-inline FfpKey MakeFfpKey(const DeviceState& state, const FvfLayout& layout, StageTexture texture,
-                         const gl::GlDialect& dialect = gl::kDialect) {
+inline FfpKey MakeFfpKey(const DeviceState& state, const FvfLayout& layout, StageTexture texture) {
   StageTextures textures{};
   textures[0] = texture;
-  return MakeFfpKey(state, layout, textures, dialect);
+  return MakeFfpKey(state, layout, textures);
 }
 
 // A compact text form, for maps and messages.

@@ -122,7 +122,7 @@ enum class Uniform : std::uint8_t {
   kFogColorAndDensity,
   kFogRange,       // x start, y end, z 1 / (end - start)
   kPixelOffset,    // x 1 / viewport width, y 1 / viewport height, z its X, w its Y
-  kAlphaRef,       // x the reference 0..255; y, z, w 1 where alpha below, equal to, above it passes
+  kAlphaRef,       // x 0..255
   kTextureFactor,  // D3DRS_TEXTUREFACTOR
   kStageConstant,  // each drawn stage's D3DTSS_CONSTANT
   kTextureMatrix,  // 4 rows of D3DTS_TEXTUREn for each drawn stage

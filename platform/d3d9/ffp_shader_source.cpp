@@ -531,15 +531,7 @@ std::string FfpFragmentShader(const FfpKey& key, const gl::GlDialect& dialect) {
     s += StageCode(key, i);
   }
   if (key.specular) s += "  color.rgb = min(color.rgb + v_specular.rgb, vec3(1.0));\n";
-  if (dialect.alpha_test_in_uniforms) {
-    // Alpha below, equal to or above the reference passes where the
-    // uniform's y, z or w is 1 (all three while the test is off).
-    s += "  int alpha8 = int(floor(clamp(color.a, 0.0, 1.0) * 255.0 + 0.5));\n";
-    s += Cat("  int alpha_ref = int(", U(Uniform::kAlphaRef), ".x);\n");
-    s +=
-        "  vec3 alpha_order = vec3(alpha8 < alpha_ref, alpha8 == alpha_ref, alpha8 > alpha_ref);\n";
-    s += Cat("  if (dot(alpha_order, ", U(Uniform::kAlphaRef), ".yzw) == 0.0) discard;\n");
-  } else if (key.alpha_func != D3DCMP_ALWAYS) {
+  if (key.alpha_func != D3DCMP_ALWAYS) {
     static const char* const kCompare[] = {"", "false", "<", "==", "<=", ">", "!=", ">="};
     if (key.alpha_func == D3DCMP_NEVER) {
       s += "  discard;\n";

@@ -118,12 +118,7 @@ FfpUniforms PackFfpUniforms(const DeviceState& state, const FfpKey& key) {
   Put(u, Uniform::kPixelOffset, vp.Width > 0 ? 1.0f / static_cast<float>(vp.Width) : 0.0f,
       vp.Height > 0 ? 1.0f / static_cast<float>(vp.Height) : 0.0f, static_cast<float>(vp.X),
       static_cast<float>(vp.Y));
-  // Which orders of alpha against the reference pass, for programs that
-  // compare by uniforms: D3DCMP_NEVER..ALWAYS less one is a mask of less
-  // (1), equal (2) and greater (4).
-  const int order = AlphaTestFunc(state) - D3DCMP_NEVER;
-  const auto bit = [order](int b) { return (order & b) != 0 ? 1.0f : 0.0f; };
-  Put(u, Uniform::kAlphaRef, static_cast<float>(r[D3DRS_ALPHAREF] & 0xFF), bit(1), bit(2), bit(4));
+  Put(u, Uniform::kAlphaRef, static_cast<float>(r[D3DRS_ALPHAREF] & 0xFF), 0.0f, 0.0f, 0.0f);
   PutD3dColor(u, Slot(Uniform::kTextureFactor), r[D3DRS_TEXTUREFACTOR]);
   for (std::size_t i = 0; i < kDrawnStages; ++i) {
     const StageKey& stage = key.stages[i];

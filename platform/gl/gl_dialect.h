@@ -26,13 +26,6 @@ struct GlDialect {
   // Programs are drawn with at once and their status asked a frame later:
   // a status query waits for the GPU side to finish all sent before it.
   bool deferred_program_checks;
-  // The alpha test compares by uniforms in every program, so that draws
-  // that differ only in it share one program (each program costs the
-  // browser a link, and software WebGL a pipeline compile, before the frame
-  // that first uses it). Else the comparison is in the program, and a
-  // program whose alpha cannot fail has no discard, so the driver can test
-  // depth before shading.
-  bool alpha_test_in_uniforms;
 
   // D3DCOLOR vertex colours (B, G, R, A in memory): the attribute size, and
   // whether the shader swaps the bytes itself (no BGRA attribute size).
@@ -71,7 +64,6 @@ inline constexpr GlDialect kCore330{
     .glsl_header = "#version 330 core\n",
     .uniform_block = false,
     .deferred_program_checks = false,
-    .alpha_test_in_uniforms = false,
     .color_attribute_size = GL_BGRA,
     .shader_swaps_colors = false,
     .texture_upload_format = GL_BGRA,
@@ -96,7 +88,6 @@ inline constexpr GlDialect kEs300{
     .glsl_header = "#version 300 es\nprecision highp float;\nprecision highp int;\n",
     .uniform_block = true,
     .deferred_program_checks = true,
-    .alpha_test_in_uniforms = true,
     .color_attribute_size = 4,
     .shader_swaps_colors = true,
     .texture_upload_format = GL_RGBA,

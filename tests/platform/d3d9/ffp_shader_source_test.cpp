@@ -4,7 +4,6 @@
 #include <EGL/eglext.h>
 #include <gtest/gtest.h>
 
-#include <cstddef>
 #include <string>
 #include <vector>
 
@@ -101,64 +100,6 @@ TEST(FfpKeyTest, KeepsOnlyTheStateThatChangesTheProgram) {
   // Not when the alpha comes from elsewhere.
   state.stage[0][D3DTSS_ALPHAOP] = D3DTOP_MODULATE;
   EXPECT_EQ(MakeFfpKey(state, layout, StageTexture::kOpaque).alpha_func, D3DCMP_GREATER);
-}
-
-// In WebGL 2 the alpha test compares by uniforms: draws that differ only in
-// it have one key, and the uniform says which orders of alpha against the
-// reference pass.
-TEST(FfpKeyTest, WebGlLeavesTheAlphaTestToUniforms) {
-  const FvfLayout layout = Layout(0x112);
-  for (StageTexture texture :
-       {StageTexture::kNone, StageTexture::kOpaque, StageTexture::kWithAlpha}) {
-    DeviceState state = DefaultDeviceState(16, 16, true);
-    const FfpKey off = MakeFfpKey(state, layout, texture, gl::kEs300);
-    state.render[D3DRS_ALPHATESTENABLE] = TRUE;
-    state.render[D3DRS_ALPHAREF] = 255;
-    for (DWORD func :
-         {DWORD{D3DCMP_NEVER}, DWORD{D3DCMP_GREATER}, DWORD{D3DCMP_ALWAYS}, DWORD{0}}) {
-      state.render[D3DRS_ALPHAFUNC] = func;
-      EXPECT_EQ(MakeFfpKey(state, layout, texture, gl::kEs300), off) << func;
-      // Where the program compares (the desktop), the keys differ.
-      if (texture == StageTexture::kWithAlpha && func == D3DCMP_GREATER) {
-        EXPECT_NE(MakeFfpKey(state, layout, texture),
-                  MakeFfpKey(DefaultDeviceState(16, 16, true), layout, texture));
-      }
-    }
-  }
-}
-
-TEST(FfpUniformsTest, AlphaTestUniformSaysWhichOrdersPass) {
-  struct Case {
-    BOOL enabled;
-    DWORD func;
-    float below, equal, above;
-  };
-  const Case cases[] = {
-      {TRUE, D3DCMP_NEVER, 0, 0, 0},
-      {TRUE, D3DCMP_LESS, 1, 0, 0},
-      {TRUE, D3DCMP_EQUAL, 0, 1, 0},
-      {TRUE, D3DCMP_LESSEQUAL, 1, 1, 0},
-      {TRUE, D3DCMP_GREATER, 0, 0, 1},
-      {TRUE, D3DCMP_NOTEQUAL, 1, 0, 1},
-      {TRUE, D3DCMP_GREATEREQUAL, 0, 1, 1},
-      {TRUE, D3DCMP_ALWAYS, 1, 1, 1},
-      {FALSE, D3DCMP_NEVER, 1, 1, 1},  // the test off passes everything
-      {TRUE, 0, 1, 1, 1},
-      {TRUE, 9, 1, 1, 1},  // unknown functions pass
-  };
-  DeviceState state = DefaultDeviceState(16, 16, true);
-  state.render[D3DRS_ALPHAREF] = 0x1C0;  // only the low byte counts
-  const FfpKey key = MakeFfpKey(state, Layout(0x112), StageTexture::kWithAlpha, gl::kEs300);
-  for (const Case& c : cases) {
-    state.render[D3DRS_ALPHATESTENABLE] = c.enabled;
-    state.render[D3DRS_ALPHAFUNC] = c.func;
-    const FfpUniforms u = PackFfpUniforms(state, key);
-    const int at = Slot(Uniform::kAlphaRef) * 4;
-    EXPECT_EQ(u[at], 192.0f);
-    EXPECT_EQ(u[at + 1], c.below) << c.enabled << " " << c.func;
-    EXPECT_EQ(u[at + 2], c.equal) << c.enabled << " " << c.func;
-    EXPECT_EQ(u[at + 3], c.above) << c.enabled << " " << c.func;
-  }
 }
 
 // The viewer's key: lit, one directional light, textured, vertex fog.
@@ -438,38 +379,15 @@ TEST(FfpShaderSourceTest, EveryKindOfProgramCompilesAndLinks) {
   }
 }
 
-// The alpha test as GLSL ES writes it: compared by the uniform, in every
-// program.
-std::string UniformAlphaTest() {
-  const std::string u = "u[" + std::to_string(Slot(Uniform::kAlphaRef)) + "]";
-  return "  int alpha8 = int(floor(clamp(color.a, 0.0, 1.0) * 255.0 + 0.5));\n"
-         "  int alpha_ref = int(" +
-         u +
-         ".x);\n"
-         "  vec3 alpha_order = vec3(alpha8 < alpha_ref, alpha8 == alpha_ref, alpha8 > alpha_ref);\n"
-         "  if (dot(alpha_order, " +
-         u + ".yzw) == 0.0) discard;\n";
-}
-
-void EraseAll(std::string* text, const std::string& part) {
-  for (auto at = text->find(part); at != std::string::npos; at = text->find(part)) {
-    text->erase(at, part.size());
-  }
-}
-
 // The text after the first line, with GLSL ES's precision lines, its
-// uniform block around the array, its byte order for vertex colours and the
-// alpha test (in either form) taken out.
+// uniform block around the array and its byte order for vertex colours taken
+// out.
 std::string Body(std::string text) {
   text.erase(0, text.find('\n') + 1);
-  for (const char* part : {"precision highp float;\n", "precision highp int;\n", ".bgra",
-                           "layout(std140) ", "Ffp { ", " };"}) {
-    EraseAll(&text, part);
-  }
-  EraseAll(&text, UniformAlphaTest());
-  for (const std::string line : {"  int alpha8 = ", "  if (!(alpha8 ", "  discard;\n"}) {
-    for (auto at = text.find(line); at != std::string::npos; at = text.find(line)) {
-      text.erase(at, text.find('\n', at) + 1 - at);
+  for (const std::string part : {"precision highp float;\n", "precision highp int;\n", ".bgra",
+                                 "layout(std140) ", "Ffp { ", " };"}) {
+    for (auto at = text.find(part); at != std::string::npos; at = text.find(part)) {
+      text.erase(at, part.size());
     }
   }
   return text;
@@ -478,9 +396,8 @@ std::string Body(std::string text) {
 // WebGL 2's GLSL ES 3.00 computes what GLSL 3.30 does: the same body under
 // its own version line and high default precisions, the uniform array in a
 // block, vertex colours read in memory order (ES has no BGRA attribute size)
-// and swapped back, and the alpha test compared by the uniform in every
-// program.
-TEST(FfpShaderSourceTest, GlslEsDiffersOnlyInHeaderColourByteOrderAndAlphaTest) {
+// and swapped back.
+TEST(FfpShaderSourceTest, GlslEsDiffersOnlyInHeaderAndColourByteOrder) {
   for (const FfpKey& key : EveryKindOfKey()) {
     SCOPED_TRACE(KeyString(key));
     const std::string vertex = FfpVertexShader(key, gl::kEs300);
@@ -494,8 +411,6 @@ TEST(FfpShaderSourceTest, GlslEsDiffersOnlyInHeaderColourByteOrderAndAlphaTest) 
     EXPECT_EQ(Body(fragment), Body(FfpFragmentShader(key)));
     EXPECT_EQ(vertex.find("a_diffuse;") != std::string::npos,
               vertex.find("a_diffuse.bgra;") != std::string::npos);
-    EXPECT_NE(fragment.find(UniformAlphaTest()), std::string::npos);
-    EXPECT_EQ(FfpFragmentShader(key).find("alpha_order"), std::string::npos);
     for (const std::string& text : {vertex, fragment}) {
       EXPECT_NE(text.find("layout(std140) uniform Ffp { vec4 u["), std::string::npos);
     }
@@ -555,97 +470,6 @@ TEST(FfpShaderSourceTest, EveryKindOfProgramCompilesAndLinksAsGlslEs) {
     EXPECT_NE(program, 0u);
     if (program != 0) GL_CALL(glDeleteProgram(program));
   }
-}
-
-// The browser's alpha test, drawn: a screen-space triangle of white with
-// alpha just below, at and just above the reference, through the GLSL ES
-// program and its uniforms, for each function and with the test off.
-TEST(FfpShaderSourceTest, GlslEsAlphaTestPassesWhatTheFunctionSays) {
-  EsContext context;
-  std::string error;
-  ASSERT_TRUE(context.Open(&error)) << error;
-  GLuint target = 0;
-  GLuint framebuffer = 0;
-  GL_CALL(glGenRenderbuffers(1, &target));
-  GL_CALL(glBindRenderbuffer(GL_RENDERBUFFER, target));
-  GL_CALL(glRenderbufferStorage(GL_RENDERBUFFER, GL_RGBA8, 4, 4));
-  GL_CALL(glGenFramebuffers(1, &framebuffer));
-  GL_CALL(glBindFramebuffer(GL_FRAMEBUFFER, framebuffer));
-  GL_CALL(glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, target));
-  ASSERT_EQ(GL_CALL(glCheckFramebufferStatus(GL_FRAMEBUFFER)),
-            static_cast<GLenum>(GL_FRAMEBUFFER_COMPLETE));
-  GL_CALL(glViewport(0, 0, 4, 4));
-
-  // The stage passes the diffuse alpha on (no texture: its colour is white).
-  DeviceState state = DefaultDeviceState(4, 4, false);
-  state.stage[0][D3DTSS_ALPHAOP] = D3DTOP_SELECTARG2;
-  state.render[D3DRS_ALPHAREF] = 0x40;
-  const FfpKey key =
-      MakeFfpKey(state, Layout(D3DFVF_XYZRHW | D3DFVF_DIFFUSE), StageTexture::kNone, gl::kEs300);
-  const GLuint program =
-      gl::BuildProgram(FfpVertexShader(key, gl::kEs300), FfpFragmentShader(key, gl::kEs300));
-  ASSERT_NE(program, 0u);
-  GL_CALL(glUseProgram(program));
-  GL_CALL(glUniformBlockBinding(program, GL_CALL(glGetUniformBlockIndex(program, "Ffp")), 0));
-  GLuint buffers[2] = {};
-  GL_CALL(glGenBuffers(2, buffers));
-  GL_CALL(glBindBufferBase(GL_UNIFORM_BUFFER, 0, buffers[0]));
-  GL_CALL(glBindBuffer(GL_ARRAY_BUFFER, buffers[1]));
-
-  struct Vertex {
-    float x, y, z, rhw;
-    DWORD diffuse;
-  };
-  const auto draw = [&](DWORD alpha) {
-    const DWORD diffuse = alpha << 24 | 0xFFFFFFu;
-    const Vertex triangle[3] = {
-        {-8, -8, 0.5f, 1, diffuse}, {24, -8, 0.5f, 1, diffuse}, {-8, 24, 0.5f, 1, diffuse}};
-    GL_CALL(glBufferData(GL_ARRAY_BUFFER, sizeof triangle, triangle, GL_STREAM_DRAW));
-    const GLuint position = Location(Attribute::kPosition);
-    const GLuint colour = Location(Attribute::kDiffuse);
-    GL_CALL(glEnableVertexAttribArray(position));
-    GL_CALL(glVertexAttribPointer(position, 4, GL_FLOAT, GL_FALSE, sizeof(Vertex), nullptr));
-    GL_CALL(glEnableVertexAttribArray(colour));
-    GL_CALL(glVertexAttribPointer(colour, 4, GL_UNSIGNED_BYTE, GL_TRUE, sizeof(Vertex),
-                                  reinterpret_cast<const void*>(offsetof(Vertex, diffuse))));
-    GL_CALL(glClearColor(0, 0, 0, 0));
-    GL_CALL(glClear(GL_COLOR_BUFFER_BIT));
-    GL_CALL(glDrawArrays(GL_TRIANGLES, 0, 3));
-    unsigned char pixel[4] = {};
-    GL_CALL(glReadPixels(1, 1, 1, 1, GL_RGBA, GL_UNSIGNED_BYTE, pixel));
-    EXPECT_TRUE(pixel[0] == 0 || (pixel[0] == 255 && pixel[3] == alpha)) << int{pixel[0]};
-    return pixel[0] == 255;
-  };
-
-  // Which of alpha 0x3F, 0x40 and 0x41 pass against 0x40.
-  struct Case {
-    BOOL enabled;
-    DWORD func;
-    const char* passes;
-  };
-  const Case cases[] = {
-      {TRUE, D3DCMP_NEVER, "---"},        {TRUE, D3DCMP_LESS, "x--"},
-      {TRUE, D3DCMP_EQUAL, "-x-"},        {TRUE, D3DCMP_LESSEQUAL, "xx-"},
-      {TRUE, D3DCMP_GREATER, "--x"},      {TRUE, D3DCMP_NOTEQUAL, "x-x"},
-      {TRUE, D3DCMP_GREATEREQUAL, "-xx"}, {TRUE, D3DCMP_ALWAYS, "xxx"},
-      {FALSE, D3DCMP_NEVER, "xxx"},
-  };
-  for (const Case& c : cases) {
-    state.render[D3DRS_ALPHATESTENABLE] = c.enabled;
-    state.render[D3DRS_ALPHAFUNC] = c.func;
-    ASSERT_EQ(
-        MakeFfpKey(state, Layout(D3DFVF_XYZRHW | D3DFVF_DIFFUSE), StageTexture::kNone, gl::kEs300),
-        key);
-    const FfpUniforms uniforms = PackFfpUniforms(state, key);
-    GL_CALL(glBufferData(GL_UNIFORM_BUFFER, sizeof uniforms, uniforms.data(), GL_STREAM_DRAW));
-    std::string drawn;
-    for (DWORD alpha : {0x3Fu, 0x40u, 0x41u}) drawn += draw(alpha) ? 'x' : '-';
-    EXPECT_EQ(drawn, c.passes) << "enabled " << c.enabled << ", function " << c.func;
-  }
-  GL_CALL(glDeleteBuffers(2, buffers));
-  GL_CALL(glDeleteProgram(program));
-  GL_CALL(glDeleteFramebuffers(1, &framebuffer));
-  GL_CALL(glDeleteRenderbuffers(1, &target));
 }
 
 // A linked program reads each attribute at the location the vertex stream
